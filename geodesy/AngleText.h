@@ -1,0 +1,35 @@
+#pragma once
+// Angles in decimal degrees written as and read from degrees-minutes-seconds texts.
+// Texts are bytes of the window's 8-bit code page: the degree mark is 0xB0.
+
+#include "Extended.h"
+
+#include <string>
+#include <string_view>
+
+constexpr char DegreeMark = '\xB0';
+constexpr char MinuteMark = '\'';
+constexpr char SecondMark = '"';
+
+constexpr int MinutesPerDegree = 60;
+constexpr int SecondsPerMinute = 60;
+constexpr int SecondsPerDegree = 3600;
+
+struct TDMSParts {
+    double D; // whole degrees, carrying the angle's sign (or zero, never -0)
+    double M; // whole minutes, likewise
+    double S; // seconds, likewise
+};
+
+// Truncating split with no carry: 0.7 (the double below it) -> 0, 41, 59.99999999999984.
+// Throws EInvalidOp for NaN, infinities and magnitudes of 2^63 or more.
+TDMSParts SplitDegrees(Extended x);
+
+// "55\xB0" "45'21.00\"" for 55.755833; "0\xB0" "-30'0.00\"" for -0.5. Throws as SplitDegrees.
+std::string FormatDMS(double x, char decimalSeparator);
+
+// Reads what FormatDMS writes, with or without hemisphere letters; spaces ignored.
+// Legal: "N55\xB0" "45'20.50\"". Illegal: "N55\xB0" "45'20.5" (no second mark).
+// Throws EConvertError quoting the first failing part; EOverflow if the sum
+// does not fit a double.
+double ParseDMSText(std::string_view text, char decimalSeparator);

@@ -1,0 +1,44 @@
+#pragma once
+// Corners of a rectangle on a sphere, placed from its center by great circles.
+
+#include "Extended.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+constexpr double EarthRadius = 6371000.0; ///< metres
+
+enum class TCorner { LT, LD, RT, RD };
+
+struct TGeoPoint {
+    double Lat; // latitude
+    double Lon; // longitude
+};
+
+// The eight corner fields in the order the Calculate command writes them.
+enum class TCornerField { LTLat, LTLon, LDLat, LDLon, RTLat, RTLon, RDLat, RDLon };
+constexpr int CornerFieldCount = 8;
+const char* CornerFieldName(TCornerField field);
+
+// Radians in, radians out.
+TGeoPoint DestinationPoint(double phi1, double lambda1, double theta, double delta);
+
+// Center in radians, extents in metres; the corner in degrees.
+TGeoPoint ComputeCorner(double phi1, double lambda1, double h, double v, TCorner corner);
+
+// The center converted from its decimal-degree texts: latitude first, so its
+// text is the one quoted when both fail. Radians. Throws EConvertError, EOverflow.
+TGeoPoint ConvertCenter(std::string_view latText, std::string_view lonText, char decimalSeparator);
+
+using TCornerSink = std::function<void(TCornerField, const std::string&)>;
+
+// Computes the corners one at a time and writes each corner's two texts
+// ("N" / "E" + FormatDMS) before computing the next. A failure part-way leaves
+// exactly the earlier writes done.
+void WriteCorners(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                  const TCornerSink& sink);
+
+// ConvertCenter then WriteCorners: nothing is written unless both texts convert.
+void CalculateCorners(std::string_view latText, std::string_view lonText, double h, double v,
+                      char decimalSeparator, const TCornerSink& sink);
