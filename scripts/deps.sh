@@ -10,7 +10,7 @@ packages=(
   libxml2-utils locales
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth gdal-bin)
 fi
 
 missing=()

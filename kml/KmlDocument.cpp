@@ -1,0 +1,111 @@
+#include "KmlDocument.h"
+
+#include "AngleText.h"
+#include "NumberText.h"
+
+namespace {
+
+constexpr std::string_view KmlExtension = ".kml";
+constexpr char PathSeparator = '/';
+
+// Eight decimals keep a corner to about a millimetre; the precision of 15
+// digits never binds for an angle, so the fixed form is always produced.
+constexpr int CornerPrecision = 15;
+constexpr int CornerDecimals = 8;
+
+// XML 1.0 admits no control character except tab, line feed and carriage
+// return, not even as a character reference. Such bytes can come from a file
+// name or a pasted center text; a "?" keeps the document readable.
+bool IsForbiddenInXml(unsigned char c) {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// ">" is escaped too: "]]>" may not stand in character data, and a file may
+// well be named so.
+std::string EscapeXmlText(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += IsForbiddenInXml(static_cast<unsigned char>(c)) ? '?' : c;
+            break;
+        }
+    }
+    return escaped;
+}
+
+std::string RingPoint(const std::string& lon, const std::string& lat) {
+    return lon + "," + lat + ",0";
+}
+
+} // namespace
+
+std::string ToKmlNumber(std::string_view text, char decimalSeparator) {
+    std::string number(text);
+    if (const auto at = number.find(decimalSeparator); at != std::string::npos) {
+        number[at] = '.';
+    }
+    return number;
+}
+
+std::string CornerKmlNumber(std::string_view cornerText, char decimalSeparator) {
+    const double degrees = ParseDMSText(cornerText, decimalSeparator);
+    return ToKmlNumber(FormatFixed(degrees, CornerPrecision, CornerDecimals, decimalSeparator),
+                       decimalSeparator);
+}
+
+std::string BuildOutlineRing(const TCornerTexts& corners, char decimalSeparator) {
+    // Each conversion is made in ring order, the closing point included, so a
+    // bad corner text is reported at the first place the ring needs it.
+    const std::string ltLon = CornerKmlNumber(corners.LTLon, decimalSeparator);
+    const std::string ltLat = CornerKmlNumber(corners.LTLat, decimalSeparator);
+    const std::string ldLon = CornerKmlNumber(corners.LDLon, decimalSeparator);
+    const std::string ldLat = CornerKmlNumber(corners.LDLat, decimalSeparator);
+    const std::string rdLon = CornerKmlNumber(corners.RDLon, decimalSeparator);
+    const std::string rdLat = CornerKmlNumber(corners.RDLat, decimalSeparator);
+    const std::string rtLon = CornerKmlNumber(corners.RTLon, decimalSeparator);
+    const std::string rtLat = CornerKmlNumber(corners.RTLat, decimalSeparator);
+    const std::string closeLon = CornerKmlNumber(corners.LTLon, decimalSeparator);
+    const std::string closeLat = CornerKmlNumber(corners.LTLat, decimalSeparator);
+    return RingPoint(ltLon, ltLat) + " " + RingPoint(ldLon, ldLat) + " " + RingPoint(rdLon, rdLat) +
+           " " + RingPoint(rtLon, rtLat) + " " + RingPoint(closeLon, closeLat);
+}
+
+TKmlTarget SplitKmlTarget(std::string_view chosenPath) {
+    const auto cut = chosenPath.rfind(PathSeparator);
+    const std::size_t nameStart = cut == std::string_view::npos ? 0 : cut + 1;
+    const std::string_view folder = chosenPath.substr(0, nameStart);
+
+    // Only the first ".kml" goes, wherever it stands: "my.kmlx" names "myx".
+    std::string name(chosenPath.substr(nameStart));
+    if (const auto at = name.find(KmlExtension); at != std::string::npos) {
+        name.erase(at, KmlExtension.size());
+    }
+    return TKmlTarget{name, std::string(folder) + name + std::string(KmlExtension)};
+}
+
+std::vector<std::string> BuildKmlLines(std::string_view name, std::string_view lonText,
+                                       std::string_view latText, std::string_view ring) {
+    return {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>SelRect</name>",
+        "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>",
+        "</Style>",
+        "<styleUrl>#poly</styleUrl><Placemark><name>" + EscapeXmlText(name) +
+            "</name><Point><coordinates>" + EscapeXmlText(lonText) + "," + EscapeXmlText(latText) +
+            ",0</coordinates></Point></Placemark>",
+        "<Placemark><LineString><tessellate>1</tessellate>",
+        "<coordinates>" + std::string(ring) + "</coordinates></LineString>",
+        "</Placemark></Document></kml>",
+    };
+}

@@ -1,0 +1,239 @@
+#include "KmlFile.h"
+
+#include "Compatibility.h"
+#include "Errors.h"
+#include "MoscowArea.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Utf8Mark = "\xEF\xBB\xBF";
+
+// The bytes of the file saved as ".../area" for center 55.75, 37.62.
+const std::string MoscowFile =
+    Utf8Mark +
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>SelRect</name>\r\n"
+    "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>\r\n"
+    "</Style>\r\n"
+    "<styleUrl>#poly</styleUrl><Placemark><name>area</name><Point><coordinates>"
+    "37.62,55.75,0</coordinates></Point></Placemark>\r\n"
+    "<Placemark><LineString><tessellate>1</tessellate>\r\n"
+    "<coordinates>37.61840278,55.75090000,0 37.61840278,55.74910000,0 "
+    "37.62159722,55.74910000,0 37.62159722,55.75090000,0 "
+    "37.61840278,55.75090000,0</coordinates></LineString>\r\n"
+    "</Placemark></Document></kml>\r\n";
+
+// Folder names in the platform's file-name bytes (UTF-8) and as the window
+// shows them (Windows-1251).
+const std::string MissingFolderUtf8 = "\xD0\xBD\xD0\xB5\xD1\x82"; // "нет"
+const std::string MissingFolderAnsi = "\xED\xE5\xF2";
+const std::string MapsFolderUtf8 = "\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B"; // "карты"
+// "Площадь", a file name.
+const std::string AreaWordUtf8 = "\xD0\x9F\xD0\xBB\xD0\xBE\xD1\x89\xD0\xB0\xD0\xB4\xD1\x8C";
+
+std::string SaveMoscow(const std::string& chosenPath) {
+    return SaveKmlDocument(chosenPath, MoscowCorners, "37.62", "55.75", '.');
+}
+
+void ExpectWellFormed(const std::string& path) {
+    const TProgramRun run = RunProgram({XMLLINT_EXECUTABLE, "--noout", path});
+    EXPECT_EQ(run.ExitCode, 0) << "xmllint on " << path << ": " << run.Output;
+}
+
+TEST(SaveKmlDocument, WritesTheDocumentByteForByte) {
+    struct TRow {
+        char Separator;
+        TCornerTexts Corners;
+        std::string Lon, Lat;
+    };
+    const std::vector<TRow> rows = {
+        {'.', MoscowCorners, "37.62", "55.75"},
+        {',', MoscowCornersComma, "37,62", "55,75"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string("separator '") + row.Separator + "'");
+        const TTempFolder folder;
+        const std::string written =
+            SaveKmlDocument(folder.Entry("area"), row.Corners, row.Lon, row.Lat, row.Separator);
+        EXPECT_EQ(written, folder.Entry("area.kml"));
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"area.kml"});
+        EXPECT_EQ(ReadFileBytes(folder.Entry("area.kml")), MoscowFile);
+        ExpectWellFormed(written);
+    }
+}
+
+TEST(SaveKmlDocument, ReplacesAnExistingFileWholly) {
+    const TTempFolder folder;
+    WriteFileBytes(folder.Entry("area.kml"), std::string(MoscowFile.size() * 3, 'x'));
+    SaveMoscow(folder.Entry("area.kml"));
+    EXPECT_EQ(ReadFileBytes(folder.Entry("area.kml")), MoscowFile);
+}
+
+TEST(SaveKmlDocument, WritesIntoTheChosenFolderWhateverItsName) {
+    const TTempFolder folder;
+    const std::string maps = folder.Entry(MapsFolderUtf8);
+    std::filesystem::create_directory(maps);
+    const std::string written = SaveMoscow(maps + "/area");
+    EXPECT_EQ(written, maps + "/area.kml");
+    EXPECT_EQ(ReadFileBytes(written), MoscowFile);
+}
+
+// File names are the platform's UTF-8 bytes; the placemark name goes through
+// the window's code page and comes out in the file as UTF-8 again, escaped.
+TEST(SaveKmlDocument, NamesThePlacemarkAfterTheFile) {
+    struct TRow {
+        std::string FileName; // as typed in the dialog
+        std::string Written;  // the file created
+        std::string NameText; // between <name> and </name>, UTF-8
+    };
+    const std::vector<TRow> rows = {
+        {AreaWordUtf8 + ".kml", AreaWordUtf8 + ".kml", AreaWordUtf8},
+        {"5\xE2\x82\xAC\xC2\xB0", "5\xE2\x82\xAC\xC2\xB0.kml", "5\xE2\x82\xAC\xC2\xB0"}, // "5€°"
+        {"Z\xC3\xBCrich", "Z\xC3\xBCrich.kml", "Z?rich"}, // "ü" is not in the code page
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC.kml", "??"},
+        {"bad\xFF", "bad\xFF.kml", "bad?"}, // not UTF-8 at all
+        {"a&b.kml", "a&b.kml", "a&amp;b"},
+        {"a<b>c", "a<b>c.kml", "a&lt;b&gt;c"},
+        {"a]]>b", "a]]>b.kml", "a]]&gt;b"},
+        {"<![CDATA[", "<![CDATA[.kml", "&lt;![CDATA["},
+        {"a\x01" "b\x1F", "a\x01" "b\x1F.kml", "a?b?"},
+        {"tab\there", "tab\there.kml", "tab\there"},
+        {"q\"'", "q\"'.kml", "q\"'"},
+        {".kml", ".kml", ""},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE("file name \"" + row.FileName + "\"");
+        const TTempFolder folder;
+        const std::string written = SaveMoscow(folder.Entry(row.FileName));
+        EXPECT_EQ(written, folder.Entry(row.Written));
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{row.Written});
+        const std::string bytes = ReadFileBytes(folder.Entry(row.Written));
+        EXPECT_NE(bytes.find("<Placemark><name>" + row.NameText + "</name><Point>"),
+                  std::string::npos)
+            << bytes;
+        ExpectWellFormed(folder.Entry(row.Written));
+    }
+}
+
+TEST(SaveKmlDocument, KeepsTheDocumentWellFormedWhateverTheCenterTexts) {
+    const TTempFolder folder;
+    const std::string written =
+        SaveKmlDocument(folder.Entry("area"), MoscowCorners, "<1&2>]]>", "\x02\xCF", '.');
+    const std::string bytes = ReadFileBytes(written);
+    EXPECT_NE(bytes.find("<coordinates>&lt;1&amp;2&gt;]]&gt;,?\xD0\x9F,0</coordinates>"),
+              std::string::npos)
+        << bytes;
+    ExpectWellFormed(written);
+}
+
+TEST(SaveKmlDocument, BadCornerCreatesNoFile) {
+    const TTempFolder folder;
+    try {
+        SaveKmlDocument(folder.Entry("area"), TCornerTexts{}, "37.62", "55.75", '.');
+        ADD_FAILURE() << "no EConvertError";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'' is not a valid floating point value");
+    }
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(SaveKmlDocument, BadCornerLeavesAnExistingFileAlone) {
+    const TTempFolder folder;
+    WriteFileBytes(folder.Entry("area.kml"), "old");
+    TCornerTexts corners = MoscowCorners;
+    corners.RTLat = "N55\xB0" "45'3.24";
+    EXPECT_THROW(SaveKmlDocument(folder.Entry("area"), corners, "37.62", "55.75", '.'),
+                 EConvertError);
+    EXPECT_EQ(ReadFileBytes(folder.Entry("area.kml")), "old");
+}
+
+TEST(WriteKmlFile, MissingFolderQuotesThePathAsTheWindowShowsIt) {
+    const TTempFolder folder;
+    const std::string target = folder.Entry(MissingFolderUtf8 + "/area.kml");
+    try {
+        WriteKmlFile({"a", "b"}, target);
+        ADD_FAILURE() << "no file error";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file " + folder.Path() + "/" + MissingFolderAnsi + "/area.kml");
+    }
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(SaveKmlDocument, ReportsAFailedWrite) {
+    // A device that takes no byte stands in for a full disk.
+    const TTempFolder folder;
+    std::filesystem::create_symlink("/dev/full", folder.Entry("area.kml"));
+    try {
+        SaveMoscow(folder.Entry("area"));
+        ADD_FAILURE() << "no EWriteError";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Stream write error");
+    }
+}
+
+TEST(WriteKmlFile, WritesUtf8WithAMarkAndCrLf) {
+    const TTempFolder folder;
+    WriteKmlFile({"a", "\xCF\xF0\xE8\xE2\xE5\xF2", ""}, folder.Entry("x.kml"));
+    EXPECT_EQ(ReadFileBytes(folder.Entry("x.kml")),
+              Utf8Mark + "a\r\n\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n\r\n");
+}
+
+// The numbers after "(" of a WKT geometry, in order.
+std::vector<double> WktNumbers(const std::string& line) {
+    std::vector<double> numbers;
+    const char* p = line.data() + line.find('(') + 1;
+    const char* end = line.data() + line.find(')');
+    while (p < end) {
+        double value = 0;
+        const auto [next, error] = std::from_chars(p, end, value);
+        if (error != std::errc()) {
+            ++p;
+            continue;
+        }
+        numbers.push_back(value);
+        p = next;
+    }
+    return numbers;
+}
+
+std::string LineStartingWith(const std::string& text, const std::string& head) {
+    const auto at = text.find("\n  " + head);
+    if (at == std::string::npos) {
+        return "";
+    }
+    return text.substr(at + 3, text.find('\n', at + 1) - at - 3);
+}
+
+TEST(SaveKmlDocument, IsReadByAKmlClient) {
+    const TTempFolder folder;
+    const std::string written = SaveMoscow(folder.Entry(AreaWordUtf8));
+    const TProgramRun run = RunProgram({OGRINFO_EXECUTABLE, "-ro", "-al", written});
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+
+    EXPECT_NE(run.Output.find("Feature Count: 2"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("Name (String) = " + AreaWordUtf8), std::string::npos) << run.Output;
+
+    const std::string point = LineStartingWith(run.Output, "POINT");
+    ASSERT_FALSE(point.empty()) << run.Output;
+    EXPECT_EQ(WktNumbers(point), (std::vector<double>{37.62, 55.75, 0}));
+
+    const std::string line = LineStartingWith(run.Output, "LINESTRING");
+    ASSERT_FALSE(line.empty()) << run.Output;
+    // Five vertices, the last closing the ring on the first.
+    const std::vector<double> ring = {
+        37.61840278, 55.7509, 0, 37.61840278, 55.7491, 0, 37.62159722, 55.7491, 0,
+        37.62159722, 55.7509, 0, 37.61840278, 55.7509, 0,
+    };
+    EXPECT_EQ(WktNumbers(line), ring);
+}
+
+} // namespace
