@@ -79,7 +79,10 @@ private:
     TLocaleSeparators m_separators;
     std::string m_title;
     std::string m_lastSavePath;
-    int m_chainDepth = 0;
+    // Ends the update chains that a pasted non-whole degree or minute value
+    // can start when its field loses the focus (see CenterEntry.cpp).
+    bool m_decimalUpdateRunning[2] = {false, false};
+    int m_updateDepth = 0;
 };
 
 // Error box rules: text gets a "." unless its last character sorts at or before
