@@ -21,8 +21,9 @@ enum class TCornerField { LTLat, LTLon, LDLat, LDLon, RTLat, RTLon, RDLat, RDLon
 constexpr int CornerFieldCount = 8;
 const char* CornerFieldName(TCornerField field);
 
-// Radians in, radians out.
-TGeoPoint DestinationPoint(double phi1, double lambda1, double theta, double delta);
+// Radians in, radians out. The angular distance stays extended: it is formed
+// from the half diagonal where it is used and never rounded to a double.
+TGeoPoint DestinationPoint(double phi1, double lambda1, double theta, Extended delta);
 
 // Center in radians, extents in metres; the corner in degrees.
 TGeoPoint ComputeCorner(double phi1, double lambda1, double h, double v, TCorner corner);

@@ -1,6 +1,7 @@
 #pragma once
 // The 80-bit extended format in which every angle and distance is computed.
 
+#include <cstdint>
 #include <limits>
 
 using Extended = long double;
@@ -10,3 +11,12 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 // Rounds an extended value to a double at the points the algorithms name;
 // a finite value beyond the double range raises EOverflow.
 double RoundToDouble(Extended x);
+
+// A finite extended value as |x| = Significand * 2^Exponent, read from its
+// bits: exact, and far cheaper than converting through the x87 stack.
+struct TExtendedParts {
+    std::uint64_t Significand;
+    int Exponent;
+    bool Negative;
+};
+TExtendedParts DecomposeExtended(Extended x);
