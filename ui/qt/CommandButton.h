@@ -1,0 +1,21 @@
+#pragma once
+// A push button of the window: Space or Enter clicks it while it has the focus.
+
+#include "FormToolkit.h"
+
+#include <QPushButton>
+
+class TCommandButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    TCommandButton(TControlId id, QWidget* parent);
+
+    TControlId Id() const { return m_id; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TControlId m_id;
+};

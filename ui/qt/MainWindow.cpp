@@ -1,0 +1,24 @@
+#include "MainWindow.h"
+
+#include "FormLayout.h"
+
+#include <utility>
+
+TMainWindow::TMainWindow(TLocaleSeparators separators, std::string applicationTitle,
+                         QWidget* parent)
+    : QWidget(parent), m_controls(BuildForm1Layout(*this)), m_toolkit(*this, m_controls),
+      m_form(m_toolkit, separators, std::move(applicationTitle)) {
+    // Every field starts exactly with its start text: no handler is attached yet.
+    for (std::size_t i = 0; i < ControlCount; ++i) {
+        const auto id = static_cast<TControlId>(i);
+        m_toolkit.SetText(id, TForm1::InitialText(id));
+    }
+    // On activation Qt would focus the first widget of its own focus chain.
+    Control(TControlId::RzNumericEdit_LatGrad)->setFocus();
+    m_toolkit.Attach(m_form);
+}
+
+TMainWindow::~TMainWindow() {
+    // The logic goes before the widgets, which may still raise focus events.
+    m_toolkit.Detach();
+}

@@ -1,0 +1,38 @@
+#include "AnsiText.h"
+#include "LocaleSeparators.h"
+#include "MainWindow.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// Qt aborts with a long diagnostic when it finds no display; say it in one line.
+bool DisplayAvailable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && !std::string_view(platform).starts_with("xcb"))
+        return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (!DisplayAvailable()) {
+        std::fputs("selrect: no display to show the window on (DISPLAY is not set)\n", stderr);
+        return EXIT_FAILURE;
+    }
+    QApplication app(argc, argv);
+    TMainWindow window(
+        ReadLocaleSeparators(QLocale()),
+        ApplicationTitleFromPath(QStringToAnsi(QCoreApplication::applicationFilePath())));
+    window.show();
+    // Without a window manager nothing activates the window, and nothing has the focus.
+    window.activateWindow();
+    return app.exec();
+}
