@@ -10,7 +10,7 @@ packages=(
   libxml2-utils locales
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(xvfb xauth gdal-bin)
+  packages+=(xvfb xauth gdal-bin xdotool openbox x11-xkb-utils xclip python3 dpkg-dev desktop-file-utils)
 fi
 
 missing=()

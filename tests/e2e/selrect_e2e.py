@@ -1,0 +1,470 @@
+#!/usr/bin/env python3
+"""End-to-end sessions of the window program under a real X server.
+
+Each session starts its own Xvfb with openbox, starts the built selrect in it
+and uses it as a person would: clicks fields at their places in the window,
+types, presses Tab and the buttons, types a path into the save dialog and
+closes error boxes with Enter. It then checks what the person ends up with:
+the saved KML file, byte for byte, and the error boxes that must appear.
+
+    selrect_e2e.py --selrect PATH --corners PATH [--work DIR] SESSION...
+
+SESSION is one of the names listed by --list, or "all". Exit status 0 when
+every session passed, 1 when one failed, 77 when the X tools are missing.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# The helpers sit beside this file; no bytecode is left in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import kml_expect  # noqa: E402
+from xsession import (STEP_TIMEOUT, SKIP, SessionError, XServer, make_workdir,  # noqa: E402
+                      missing_tools, wait_until)
+
+WINDOW_TITLE = "Расчет координат прямоугольной области"
+ERROR_BOX_TITLE = "selrect"  # the program file's name
+SAVE_DIALOG_TITLE = "Save As"
+CLIENT_SIZE = ("464", "444")
+
+# Group boxes' origins in the window's client area; their fields are placed
+# relative to them.
+GROUP_BOX = {None: (0, 0), "center": (5, 10), "extents": (5, 106), "corners": (5, 230)}
+
+# name: (group box, left, top, width, height), as laid out in the window
+CONTROLS = {
+    "LatGrad": ("center", 75, 27, 31, 21),
+    "LatMin": ("center", 117, 27, 28, 21),
+    "LatSec": ("center", 153, 28, 49, 21),
+    "CPLat": ("center", 229, 28, 99, 21),
+    "DecLat": ("center", 355, 29, 90, 21),
+    "LongGrad": ("center", 75, 60, 31, 21),
+    "LongMin": ("center", 117, 60, 27, 21),
+    "LongSec": ("center", 154, 61, 49, 21),
+    "CPLon": ("center", 229, 61, 99, 21),
+    "DecLon": ("center", 355, 61, 90, 21),
+    "Vert": ("extents", 241, 20, 44, 21),
+    "Horiz": ("extents", 241, 45, 44, 21),
+    "Calculate": (None, 123, 191, 217, 33),
+    "LTLat": ("corners", 68, 48, 121, 21),
+    "LTLon": ("corners", 68, 71, 121, 21),
+    "LDLat": ("corners", 68, 120, 121, 21),
+    "LDLon": ("corners", 68, 143, 121, 21),
+    "RTLat": ("corners", 318, 48, 121, 21),
+    "RTLon": ("corners", 318, 71, 121, 21),
+    "RDLat": ("corners", 318, 120, 121, 21),
+    "RDLon": ("corners", 318, 143, 121, 21),
+    "SaveKML": (None, 183, 405, 97, 28),
+}
+
+# Points inside the error box's message label (right of its icon), in the
+# box's client area; a triple click there selects the message.
+MESSAGE_POINTS = ((80, 20), (80, 30), (120, 14))
+
+WINDOW_TIMEOUT = 40
+
+
+def control_center(name):
+    box, left, top, width, height = CONTROLS[name]
+    x0, y0 = GROUP_BOX[box]
+    return x0 + left + width // 2, y0 + top + height // 2
+
+
+class Program:
+    """One run of selrect on the session's display, and the user's actions."""
+
+    def __init__(self, x, program, lang, workdir, log):
+        self.x = x
+        self.workdir = workdir
+        self.log = log
+        runtime = os.path.join(workdir, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = x.env(LANG=lang, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="1")
+        del env["LC_ALL"]  # the program reads the session's own locale
+        self.output = open(os.path.join(workdir, "selrect.log"), "wb")
+        self.process = subprocess.Popen([program], env=env, cwd=workdir, stdout=self.output,
+                                        stderr=self.output, start_new_session=True)
+        self.window = self._wait_for_window()
+
+    def _wait_for_window(self):
+        def probe():
+            if self.process.poll() is not None:
+                raise SessionError(f"selrect exited with {self.process.returncode} at start; "
+                                   f"output: {self.program_output()}")
+            found = self.x.windows(WINDOW_TITLE)
+            return found[0] if found else None
+
+        window = wait_until("the main window", probe, WINDOW_TIMEOUT)
+        self._wait_active(window)
+        # The window manager may still be framing the window: clicks are
+        # placed relative to it, so wait until its place settles.
+        previous = None
+
+        def settled():
+            nonlocal previous
+            current = self.x.origin(window)
+            stable = current == previous
+            previous = current
+            return stable
+
+        wait_until("the window to settle", settled, STEP_TIMEOUT, interval=0.15)
+        if previous[2:] != CLIENT_SIZE:
+            raise SessionError(f"client area is {previous[2]}x{previous[3]}, not 464x444")
+        self.log(f"window {window} shown")
+        return window
+
+    def _wait_active(self, window):
+        try:
+            wait_until(f"window {window} to become active",
+                       lambda: self.x.active_window() == window, 5)
+        except SessionError:
+            self.x.run("xdotool", "windowactivate", "--sync", window, check=False)
+            wait_until(f"window {window} to become active",
+                       lambda: self.x.active_window() == window, STEP_TIMEOUT)
+
+    def program_output(self):
+        self.output.flush()
+        with open(self.output.name, "rb") as file:
+            return file.read().decode("utf-8", "replace").strip()
+
+    def fail_on_error_box(self):
+        boxes = self.x.windows(ERROR_BOX_TITLE)
+        if boxes:
+            raise SessionError(f"unexpected error box: {self.read_message(boxes[0])!r}")
+
+    # --- the user's actions ------------------------------------------------------
+
+    def click(self, name):
+        x, y = control_center(name)
+        self.x.click(self.window, x, y)
+
+    def select_field(self, name):
+        """Clicks into a field and selects its whole text.
+
+        Home and Shift+End carry no character, so every field's key filter
+        lets them through (Ctrl+A is a character the degree fields refuse).
+        """
+        self.click(name)
+        self.x.key("Home", "shift+End")
+
+    def enter(self, name, text):
+        self.select_field(name)
+        self.x.type(text)
+        self.log(f"typed {text!r} into {name}")
+
+    def replace_selection_by_typing(self, text):
+        self.x.key("Home", "shift+End")
+        self.x.type(text)
+
+    def tab(self):
+        self.x.key("Tab")
+
+    def append_then_drop_old(self, name, text):
+        """Types a whole new text into a field behind its old one, then deletes the old one.
+
+        A DMS text field is read after every keystroke; typed over a selection
+        its first characters are not yet a DMS text and each would raise an
+        error box. Behind the old text every intermediate text still reads as
+        the old angle, and the final Delete leaves exactly the new text.
+        """
+        self.click(name)
+        self.x.key("End")
+        self.x.type(text)
+        self.x.key(*(["Left"] * len(text)), "shift+Home", "Delete")
+        self.log(f"typed {text!r} into {name}")
+
+    def read_field(self, name):
+        """A field's text as the user sees it: a triple click selects it whole.
+
+        The click moves the focus into the field, as the user's would: a degree
+        or minute field reformats on gaining it.
+        """
+        x, y = control_center(name)
+        return self.x.select_and_read(self.window, x, y)
+
+    def press(self, name):
+        self.click(name)
+        self.log(f"pressed {name}")
+
+    def save_as(self, path):
+        """Presses "Сохранить в .kml", types the path into the dialog and presses Enter."""
+        self.press("SaveKML")
+
+        def dialog():
+            self.fail_on_error_box()
+            found = self.x.windows(SAVE_DIALOG_TITLE)
+            return found[0] if found else None
+
+        box = wait_until("the save dialog", dialog, STEP_TIMEOUT)
+        self._wait_active(box)
+        # The name edit has the focus and may hold the last path chosen.
+        self.x.key("ctrl+a")
+        self.x.type(path)
+        self.x.key("Return")
+        wait_until("the save dialog to close", lambda: not self.x.windows(SAVE_DIALOG_TITLE),
+                   STEP_TIMEOUT)
+        self.log(f"saved as {path!r}")
+
+    def wait_for_file(self, path):
+        def probe():
+            self.fail_on_error_box()
+            return os.path.exists(path)
+
+        wait_until(f"the file {path}", probe, STEP_TIMEOUT)
+
+    def read_message(self, box):
+        self._wait_active(box)
+        text = ""
+        for x, y in MESSAGE_POINTS:
+            text = self.x.select_and_read(box, x, y, timeout=5).strip()
+            if text:
+                break
+        return text
+
+    def expect_error_box(self, message):
+        """Waits for the error box, checks its message and closes it with Enter."""
+        box = wait_until("the error box", lambda: (self.x.windows(ERROR_BOX_TITLE) or [None])[0],
+                         STEP_TIMEOUT)
+        text = self.read_message(box)
+        self.x.key("Return")
+        wait_until("the error box to close", lambda: not self.x.windows(ERROR_BOX_TITLE),
+                   STEP_TIMEOUT)
+        self._wait_active(self.window)
+        if text != message:
+            raise SessionError(f"error box says {text!r}, expected {message!r}")
+        self.log(f"error box {text!r} closed with Enter")
+
+    def close(self):
+        """Closes the window as a user does (Alt+F4): the program must end with 0."""
+        self.fail_on_error_box()
+        self._wait_active(self.window)
+        self.x.key("alt+F4")
+        try:
+            status = self.process.wait(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise SessionError("the program did not end after its window was closed")
+        if status != 0:
+            raise SessionError(f"the program ended with {status}: {self.program_output()}")
+        self.log("window closed, program ended with 0")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.output.close()
+
+
+class Context:
+    def __init__(self, args, workdir, log):
+        self.args = args
+        self.workdir = workdir
+        self.log = log
+        self.x = None
+        self.program = None
+
+    def start(self, lang="C.UTF-8"):
+        self.program = Program(self.x, self.args.selrect, lang, self.workdir, self.log)
+        return self.program
+
+    def path(self, *parts):
+        return os.path.join(self.workdir, *parts)
+
+    def corners(self, lat, lon, horizontal, vertical, separator="."):
+        return kml_expect.corner_texts(self.args.corners, lat, lon, horizontal, vertical,
+                                       separator)
+
+    def check_fields(self, expected):
+        """Reads each named field as the user sees it and compares its text."""
+        got = {name: self.program.read_field(name) for name in expected}
+        wrong = {name: (got[name], text) for name, text in expected.items() if got[name] != text}
+        if wrong:
+            self.program.fail_on_error_box()
+            raise SessionError("fields differ (got, expected): " + ", ".join(
+                f"{name} {texts[0]!r} {texts[1]!r}" for name, texts in wrong.items()))
+        self.log("fields as expected: " + ", ".join(f"{name} {text!r}"
+                                                     for name, text in expected.items()))
+
+    def check_saved(self, path, name, lon_text, lat_text, corners):
+        self.program.wait_for_file(path)
+        kml_expect.check_kml_file(path, kml_expect.kml_file_bytes(name, lon_text, lat_text,
+                                                                  corners))
+        self.log(f"{os.path.basename(path)}: bytes and coordinates as expected")
+
+
+# --- sessions -------------------------------------------------------------------
+
+
+def session_dms_fields(ctx):
+    """Center typed as degree, minute and second fields, moving on with Tab."""
+    app = ctx.start()
+    app.click("LatGrad")
+    for text in ("55", "45", "20.5", "37", "37", "17.75"):
+        app.replace_selection_by_typing(text)
+        app.tab()
+    # The DMS texts join the field texts as typed; the decimal notation follows.
+    ctx.check_fields({"CPLat": "N55°45'20.5\"", "CPLon": "E37°37'17.75\"",
+                      "DecLat": "55.75569444", "DecLon": "37.62159722"})
+    app.enter("Vert", "1000")
+    app.enter("Horiz", "500")
+    app.press("Calculate")
+    corners = ctx.corners("55.75569444", "37.62159722", 500, 1000)
+    ctx.check_fields(corners)
+    app.save_as(ctx.path("moscow"))
+    ctx.check_saved(ctx.path("moscow.kml"), "moscow", "37.62159722", "55.75569444", corners)
+    app.close()
+
+
+def session_dms_text(ctx):
+    """Center typed as one DMS text per axis, a southern latitude with its own signs."""
+    app = ctx.start()
+    app.append_then_drop_old("CPLat", "N-33°-52'-7.68\"")
+    app.append_then_drop_old("CPLon", "E151°12'33.48\"")
+    ctx.check_fields({"DecLat": "-33.86880000", "DecLon": "151.20930000"})
+    app.press("Calculate")
+    app.save_as(ctx.path("sydney.kml"))
+    ctx.check_saved(ctx.path("sydney.kml"), "sydney", "151.20930000", "-33.86880000",
+                    ctx.corners("-33.86880000", "151.20930000", 200, 200))
+    app.close()
+
+
+def session_decimal_comma(ctx):
+    """Decimal degrees under a locale whose decimal separator is a comma."""
+    app = ctx.start(lang="ru_RU.UTF-8")
+    # The start texts "00.000000" are not numbers with a comma separator.
+    app.press("Calculate")
+    app.expect_error_box("'00.000000' is not a valid floating point value.")
+    app.enter("DecLat", "55,7558")
+    app.enter("DecLon", "37.6173")  # "." is typed as the comma
+    app.enter("Vert", "1500")  # shown grouped, "1 500", after leaving the field
+    app.enter("Horiz", "300")
+    app.press("Calculate")
+    ctx.check_fields({"CPLat": "N55°45'20,88\"", "CPLon": "E37°37'02,28\"",
+                      "Vert": "1\u00a0500"})
+    corners = ctx.corners("55,7558", "37,6173", 300, 1500, separator=",")
+    ctx.check_fields(corners)
+    app.save_as(ctx.path("centre"))
+    # The file has "." wherever the window shows ",".
+    ctx.check_saved(ctx.path("centre.kml"), "centre", "37.6173", "55.7558", corners)
+    app.close()
+
+
+def session_negative_extents(ctx):
+    """Extents made negative with a leading "-" and with a "(": the corners swap sides."""
+    app = ctx.start()
+    app.enter("DecLat", "10.5")
+    app.enter("DecLon", "20.25")
+    app.enter("Vert", "-300")
+    app.enter("Horiz", "400(")
+    app.press("Calculate")
+    ctx.check_fields({"Vert": "(300)", "Horiz": "(400)"})
+    app.save_as(ctx.path("negative"))
+    ctx.check_saved(ctx.path("negative.kml"), "negative", "20.25", "10.5",
+                    ctx.corners("10.5", "20.25", -400, -300))
+    app.close()
+
+
+def session_missing_folder(ctx):
+    """Saves that fail show an error box and leave no file; the window stays usable."""
+    app = ctx.start()
+    app.save_as(ctx.path("early"))
+    app.expect_error_box("'' is not a valid floating point value.")
+    app.press("Calculate")
+    missing = ctx.path("no-such-folder", "area")
+    app.save_as(missing)
+    app.expect_error_box(f"Cannot create file {missing}.kml.")
+    leftovers = sorted(name for name in os.listdir(ctx.workdir)
+                       if name.endswith(".kml") or name == "no-such-folder")
+    if leftovers:
+        raise SessionError(f"failed saves left files behind: {leftovers}")
+    app.save_as(ctx.path("area"))
+    ctx.check_saved(ctx.path("area.kml"), "area", "00.000000", "00.000000",
+                    ctx.corners("0", "0", 200, 200))
+    app.close()
+
+
+SESSIONS = {
+    "dms-fields": session_dms_fields,
+    "dms-text": session_dms_text,
+    "decimal-comma": session_decimal_comma,
+    "negative-extents": session_negative_extents,
+    "missing-folder": session_missing_folder,
+}
+
+
+def run_session(name, args):
+    workdir = make_workdir(args.work, name)
+    started = time.monotonic()
+
+    def log(message):
+        print(f"[{name} {time.monotonic() - started:6.2f}s] {message}", flush=True)
+
+    ctx = Context(args, workdir, log)
+    try:
+        with XServer(workdir) as x:
+            ctx.x = x
+            log(f"display {x.display}, work folder {workdir}")
+            try:
+                SESSIONS[name](ctx)
+            except (SessionError, kml_expect.ExpectationError, subprocess.SubprocessError,
+                    OSError) as error:
+                log(f"FAILED: {error}")
+                shot = x.screenshot(os.path.join(workdir, "failure.png"))
+                if shot:
+                    log(f"screen at failure: {shot}")
+                if ctx.program:
+                    log(f"program output: {ctx.program.program_output()!r}")
+                return False
+            finally:
+                if ctx.program:
+                    ctx.program.stop()
+    except SessionError as error:
+        log(f"FAILED to set up the X session: {error}")
+        return False
+    log("passed")
+    if not args.keep:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return True
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--selrect", help="the built window program")
+    parser.add_argument("--corners", help="the built selrect-corners")
+    # Paths are typed key by key: a short one under the temporary folder.
+    parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "selrect-e2e"),
+                        help="parent folder of the sessions' work folders")
+    parser.add_argument("--keep", action="store_true", help="keep work folders of passed sessions")
+    parser.add_argument("--list", action="store_true", help="list the sessions and exit")
+    parser.add_argument("sessions", nargs="*")
+    args = parser.parse_args()
+
+    if args.list:
+        print("\n".join(SESSIONS))
+        return 0
+    names = list(SESSIONS) if args.sessions in ([], ["all"]) else args.sessions
+    unknown = [name for name in names if name not in SESSIONS]
+    if unknown or not args.selrect or not args.corners:
+        parser.error(f"unknown sessions {unknown}" if unknown else "--selrect and --corners are needed")
+    missing = missing_tools()
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed")
+        return SKIP
+    args.work = os.path.abspath(args.work)
+    args.selrect = os.path.abspath(args.selrect)
+    args.corners = os.path.abspath(args.corners)
+
+    results = {name: run_session(name, args) for name in names}
+    passed = sum(results.values())
+    print(f"{passed} passed, {len(results) - passed} failed")
+    return 0 if passed == len(results) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
