@@ -11,26 +11,7 @@ cd "$(dirname "$0")/.."
 
 build="${1:-build}"
 
-bash scripts/deps.sh
-
-packages=(xvfb xauth xdotool openbox x11-xkb-utils xclip locales python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-# One session runs under the Russian locale (decimal comma).
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'; then
-  $sudo sed -i -e 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  $sudo locale-gen >/dev/null
-fi
+bash scripts/deps.sh --e2e
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -15,21 +15,10 @@ cd "$(dirname "$0")/.."
 build="${1:-build}"
 title="Расчет координат прямоугольной области"
 
-bash scripts/deps.sh
+bash scripts/deps.sh --package
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-# dpkg-dev: dpkg-shlibdeps derives the package's library dependencies.
-packages=(dpkg-dev desktop-file-utils xvfb xdotool)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELRECT_BENCH=OFF \
