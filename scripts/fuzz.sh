@@ -17,18 +17,7 @@ build="${FUZZ_BUILD:-build-fuzz}"
 work="${FUZZ_WORK:-$build/runs}"
 
 if [ "${FUZZ_NO_BUILD:-0}" != 1 ]; then
-  bash scripts/deps.sh
-  extra=()
-  for p in clang-14 libclang-rt-14-dev libxml2-dev; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || extra+=("$p")
-  done
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  if [ "${#extra[@]}" -gt 0 ]; then
-    echo "Installing: ${extra[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${extra[@]}"
-  fi
+  bash scripts/deps.sh --fuzz
 
   cmake -S tests/fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELRECT_FUZZ=ON >/dev/null
@@ -46,6 +35,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 failed=0
+passes=0
+failures=0
 printf '%-16s %14s %8s  %s\n' target executions seconds findings
 for name in "${targets[@]}"; do
   binary="$build/fuzz_$name"
@@ -54,6 +45,7 @@ for name in "${targets[@]}"; do
   if [ ! -x "$binary" ] || [ ! -d "$seeds" ]; then
     echo "$name: no such target" >&2
     failed=1
+    failures=$((failures + 1))
     continue
   fi
   mkdir -p "$run/corpus" "$run/findings"
@@ -67,11 +59,14 @@ for name in "${targets[@]}"; do
   findings=$(find "$run/findings" -type f | sort)
   if [ -n "$findings" ] || [ "$status" -ne 0 ]; then
     failed=1
+    failures=$((failures + 1))
     printf '%-16s %14s %8s  %s\n' "$name" "${executions:-?}" "${elapsed:-?}" \
       "exit $status: $(echo $findings)"
     grep -m 20 -E 'ERROR|property broken|runtime error|SUMMARY' "$run/log" | sed 's/^/    /' || true
   else
     printf '%-16s %14s %8s  %s\n' "$name" "${executions:-?}" "${elapsed:-$seconds}" none
+    passes=$((passes + 1))
   fi
 done
+echo "fuzz: $passes passed, $failures failed"
 exit "$failed"
