@@ -9,7 +9,14 @@
 // Common base of every failure the program reports; handlers catch this.
 class EAppError : public std::runtime_error {
 public:
-    explicit EAppError(const std::string& message) : std::runtime_error(message) {}
+    explicit EAppError(const std::string& message)
+        : std::runtime_error(message), m_message(message) {}
+
+    // The whole message; what() stops at a NUL byte that a quoted text may hold.
+    const std::string& Message() const { return m_message; }
+
+private:
+    std::string m_message;
 };
 
 // A text that is not a number; the message quotes the whole text, spaces included.

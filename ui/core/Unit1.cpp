@@ -58,10 +58,12 @@ std::string TForm1::InitialText(TControlId id) {
 }
 
 template <class Handler> void TForm1::Guarded(Handler&& handler) {
+    // Every failure ends its own handler only; the window stays usable.
     try {
         handler();
+    } catch (const EAppError& e) {
+        ShowFailure(e.Message());
     } catch (const std::exception& e) {
-        // Every failure ends its own handler only; the window stays usable.
         ShowFailure(e.what());
     }
 }

@@ -52,3 +52,14 @@ TEST(FakeWindow, PastedFractionalMinutesChainEndsAfterFewWrites) {
     EXPECT_EQ(w.Text(TControlId::RzEdit_DecLat), "56.00000000");
     EXPECT_TRUE(w.TakeErrors().empty());
 }
+
+// A pasted text may hold a NUL byte; the box quotes the whole text, not the
+// part before it.
+TEST(FakeWindow, ErrorBoxQuotesTextWithNulByteWhole) {
+    TFakeWindowDriver w;
+    w.Click(TControlId::RzEdit_DecLat);
+    w.SelectAll();
+    w.Paste(std::string("5\0x", 3));
+    EXPECT_EQ(w.TakeErrors(), std::vector<std::string>{std::string("'5\0x", 4) +
+                                                       "' is not a valid floating point value."});
+}
