@@ -27,19 +27,10 @@ work=$(mktemp -d)
 xvfb=""
 trap '[ -z "$xvfb" ] || kill "$xvfb"; rm -rf "$work"' EXIT
 
-# The server picks a free display itself (-displayfd): no race with other
-# X servers that start at the same time. -noreset: without it the server
-# resets, and with -displayfd goes away, whenever its last client leaves,
-# which happens between two runs.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 600); do
-  read -r number 2>/dev/null <"$work/display" && break
-  sleep 0.05
-done
-[ -n "${number:-}" ] || { echo "window_figures.sh: Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$number"
+. "$(dirname "$0")/../scripts/xvfb-lib.sh"
+StartXvfb "$work"
+xvfb=$XVFB_PID
+export DISPLAY=$XVFB_DISPLAY
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -11,6 +11,7 @@
 # of just what the package holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/xvfb-lib.sh
 
 build="${1:-build}"
 title="Расчет координат прямоугольной области"
@@ -86,24 +87,15 @@ check "the installed selrect-corners computes the corners" corners_answer
 
 window_shows() {
   # The installed program must reach the point of showing its window on a
-  # real X server, with the libraries apt brought in. The server picks a free
-  # display itself (-displayfd), so other X servers starting meanwhile do not
-  # race it for one.
+  # real X server, with the libraries apt brought in.
   local work xvfb number app found=1
   work=$(mktemp -d)
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 600); do
-    read -r number 2>/dev/null <"$work/display" && break
-    sleep 0.05
-  done
-  if [ -z "${number:-}" ]; then
-    cat "$work/xvfb.log"
-    kill "$xvfb" 2>/dev/null || true
+  if ! StartXvfb "$work"; then
     rm -rf "$work"
     return 1
   fi
+  xvfb=$XVFB_PID
+  number=${XVFB_DISPLAY#:}
   mkdir -m 700 "$work/runtime"
   env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME DISPLAY=":$number" \
     XDG_RUNTIME_DIR="$work/runtime" /usr/bin/selrect >"$work/selrect.log" 2>&1 &
