@@ -60,10 +60,8 @@ void ExpectConvertFailure(const std::optional<TFailure>& failure, std::string_vi
         FailProperty("accepted a text it must reject", text);
     if (failure->Kind != TFailureKind::Convert)
         FailProperty("a failure other than EConvertError", failure->Message);
-    // what() is a C string: a text holding a NUL byte is quoted up to it, as
-    // the error box shows it.
-    std::string expected = ConvertMessage(text);
-    expected = expected.substr(0, expected.find('\0'));
+    // The whole text is quoted, a NUL byte in it included.
+    const std::string expected = ConvertMessage(text);
     if (failure->Message != expected)
         FailProperty("EConvertError quotes another text",
                      failure->Message + " | expected " + expected);

@@ -86,7 +86,7 @@ template <class Call> std::optional<TFailure> Attempt(Call&& call) {
     } catch (const TPropertyBroken&) {
         throw;
     } catch (const EAppError& e) {
-        return TFailure{KindOf(e), e.what()};
+        return TFailure{KindOf(e), e.Message()};
     } catch (const std::exception& e) {
         FailProperty("an exception outside the program's own", e.what());
     } catch (...) {
