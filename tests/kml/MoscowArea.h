@@ -31,3 +31,18 @@ inline const TCornerTexts MoscowCornersComma{
 inline const std::string MoscowRing = "37.61840278,55.75090000,0 37.61840278,55.74910000,0 "
                                       "37.62159722,55.74910000,0 37.62159722,55.75090000,0 "
                                       "37.61840278,55.75090000,0";
+
+// The bytes of the file saved as ".../area" for center 55.75, 37.62.
+inline const std::string MoscowFile =
+    "\xEF\xBB\xBF" // UTF-8 byte-order mark
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>SelRect</name>\r\n"
+    "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>\r\n"
+    "</Style>\r\n"
+    "<styleUrl>#poly</styleUrl><Placemark><name>area</name><Point><coordinates>"
+    "37.62,55.75,0</coordinates></Point></Placemark>\r\n"
+    "<Placemark><LineString><tessellate>1</tessellate>\r\n"
+    "<coordinates>37.61840278,55.75090000,0 37.61840278,55.74910000,0 "
+    "37.62159722,55.74910000,0 37.62159722,55.75090000,0 "
+    "37.61840278,55.75090000,0</coordinates></LineString>\r\n"
+    "</Placemark></Document></kml>\r\n";

@@ -9,6 +9,7 @@
 #include "ControlId.h"
 #include "Corners.h"
 #include "FormToolkit.h"
+#include "MoscowArea.h"
 #include "WindowDriver.h"
 
 #include <gtest/gtest.h>
@@ -529,19 +530,7 @@ TYPED_TEST_P(WindowTest, SaveAfterCalculationWritesKmlAndReplacesExistingFile) {
     w->AnswerSaveDialog(folder / "area");
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_TRUE(w->TakeErrors().empty());
-    const std::string expected =
-        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-        "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>SelRect</name>\r\n"
-        "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>\r\n"
-        "</Style>\r\n"
-        "<styleUrl>#poly</styleUrl><Placemark><name>area</name><Point><coordinates>"
-        "37.62,55.75,0</coordinates></Point></Placemark>\r\n"
-        "<Placemark><LineString><tessellate>1</tessellate>\r\n"
-        "<coordinates>37.61840278,55.75090000,0 37.61840278,55.74910000,0 "
-        "37.62159722,55.74910000,0 37.62159722,55.75090000,0 "
-        "37.61840278,55.75090000,0</coordinates></LineString>\r\n"
-        "</Placemark></Document></kml>\r\n";
-    EXPECT_EQ(FileBytes(folder / "area.kml"), expected);
+    EXPECT_EQ(FileBytes(folder / "area.kml"), MoscowFile);
     EXPECT_EQ(folder.FileCount(), 1u);
 
     // The dialog opens the second time on the path chosen the first time.
