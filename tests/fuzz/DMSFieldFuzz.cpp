@@ -1,6 +1,7 @@
 // Any text pasted into a DMS text field of the window, on the test double:
 // the fields it writes, the error box it shows, and nothing else.
 #include "AngleText.h"
+#include "ErrorBox.h"
 #include "FakeToolkit.h"
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"

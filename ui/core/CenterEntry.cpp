@@ -8,6 +8,9 @@
 #include "NumberText.h"
 #include "TGeoMath.h"
 
+#include <charconv>
+#include <cmath>
+
 struct TForm1::TAxis {
     int Index; // 0 latitude, 1 longitude
     TControlId Grad, Min, Sec, DMSText, Decimal;
@@ -49,16 +52,53 @@ void ReplaceFirst(std::string& text, char from, char to) {
         text[at] = to;
 }
 
-// Pattern "00" / "00.00": rounded half away from zero, at least two integer digits.
-std::string PadTwoDigits(Extended x, int decimals, char decimalSeparator) {
-    std::string text = FormatFixed(x, 18, decimals, decimalSeparator);
+// The decimal-degree and seconds texts: 15 significant digits, 8 decimals.
+constexpr int DecimalTextPrecision = 15;
+constexpr int DecimalTextDecimals = 8;
+// Pattern "00.00" of the seconds in the DMS text; the value is below 60 by
+// construction, so 18 significant digits always reach the second decimal.
+constexpr int SecondsPatternPrecision = 18;
+constexpr int SecondsPatternDecimals = 2;
+
+std::string DecimalText(Extended x, char decimalSeparator) {
+    return FormatFixed(x, DecimalTextPrecision, DecimalTextDecimals, decimalSeparator);
+}
+
+std::string PadToTwoDigits(std::string text) {
     const std::size_t digitsStart = (!text.empty() && text.front() == '-') ? 1 : 0;
-    std::size_t digitsEnd = text.find(decimalSeparator, digitsStart);
-    if (digitsEnd == std::string::npos)
-        digitsEnd = text.size();
+    std::size_t digitsEnd = digitsStart;
+    while (digitsEnd < text.size() && IsDigit(text[digitsEnd]))
+        ++digitsEnd;
     if (digitsEnd - digitsStart < 2)
         text.insert(digitsStart, "0");
     return text;
+}
+
+// Pattern "00": every digit of the whole number, rounded half away from zero
+// (degrees reach 19 digits, beyond any significant-digit format).
+std::string WholePattern(Extended x) {
+    const Extended rounded = std::round(x);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded,
+                                      std::chars_format::fixed, 0);
+    std::string text(buffer, result.ptr);
+    if (text == "-0")
+        text = "0";
+    return PadToTwoDigits(std::move(text));
+}
+
+std::string SecondsPattern(Extended s, char decimalSeparator) {
+    return PadToTwoDigits(
+        FormatFixed(s, SecondsPatternPrecision, SecondsPatternDecimals, decimalSeparator));
+}
+
+// The angle of whole degrees, minutes and seconds, in the extended format.
+// Parts near the extended maximum overflow the sum, which is then no angle.
+Extended DegreesFromParts(Extended d, Extended m, Extended s) {
+    const Extended x = (d + m / MinutesPerDegree) + s / SecondsPerDegree;
+    if (std::isinf(x))
+        throw EOverflow();
+    return x;
 }
 
 class TDepthScope {
@@ -158,8 +198,7 @@ void TForm1::UpdateFromFields(const TAxis& axis) {
     const Extended d = Value(axis.Grad);
     const Extended m = Value(axis.Min);
     const Extended s = ParseNumber(m_toolkit.Text(axis.Sec), sep);
-    const Extended x = (d + m / MinutesPerDegree) + s / SecondsPerDegree;
-    m_toolkit.SetText(axis.Decimal, FormatFixed(x, 15, 8, sep));
+    m_toolkit.SetText(axis.Decimal, DecimalText(DegreesFromParts(d, m, s), sep));
 
     // Joined as the fields stand after the write above: no padding, no rounding.
     m_toolkit.SetText(axis.DMSText, std::string(1, axis.Letter) + m_toolkit.Text(axis.Grad) +
@@ -182,10 +221,10 @@ void TForm1::UpdateFromDecimal(const TAxis& axis) {
     const TDMSParts parts = SplitDegrees(ParseNumber(m_toolkit.Text(axis.Decimal), sep));
     SetValue(axis.Grad, parts.D);
     SetValue(axis.Min, parts.M);
-    m_toolkit.SetText(axis.Sec, FormatFixed(parts.S, 15, 8, sep));
-    m_toolkit.SetText(axis.DMSText, std::string(1, axis.Letter) + PadTwoDigits(parts.D, 0, sep) +
-                                        DegreeMark + PadTwoDigits(parts.M, 0, sep) + MinuteMark +
-                                        PadTwoDigits(parts.S, 2, sep) + SecondMark);
+    m_toolkit.SetText(axis.Sec, DecimalText(parts.S, sep));
+    m_toolkit.SetText(axis.DMSText, std::string(1, axis.Letter) + WholePattern(parts.D) +
+                                        DegreeMark + WholePattern(parts.M) + MinuteMark +
+                                        SecondsPattern(parts.S, sep) + SecondMark);
 }
 
 void TForm1::ReadDMSText(const TAxis& axis) {
@@ -213,6 +252,5 @@ void TForm1::ReadDMSText(const TAxis& axis) {
     const Extended d = ParseNumber(degrees, sep);
     const Extended m = ParseNumber(minutes, sep);
     const Extended s = ParseNumber(seconds, sep);
-    const Extended x = (d + m / MinutesPerDegree) + s / SecondsPerDegree;
-    m_toolkit.SetText(axis.Decimal, FormatFixed(x, 15, 8, sep));
+    m_toolkit.SetText(axis.Decimal, DecimalText(DegreesFromParts(d, m, s), sep));
 }

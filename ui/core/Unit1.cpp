@@ -2,6 +2,7 @@
 
 #include "AngleText.h"
 #include "Corners.h"
+#include "ErrorBox.h"
 #include "Errors.h"
 #include "NumericEdit.h"
 

@@ -19,9 +19,6 @@ public:
     void Click(TControlId id) override;
     void FocusChanged(TControlId id, bool gained) override;
 
-    const TLocaleSeparators& Separators() const { return m_separators; }
-    const std::string& ApplicationTitle() const { return m_title; }
-
     // Numeric edit value: reading an empty field first writes "0" into it.
     Extended Value(TControlId id);
     // Rewrites the text in display form only when the value differs.
@@ -84,9 +81,3 @@ private:
     bool m_decimalUpdateRunning[2] = {false, false};
     int m_updateDepth = 0;
 };
-
-// Error box rules: text gets a "." unless its last character sorts at or before
-// "."; title is the program file's name without folder, from the first "." on
-// dropped, letters after the first in lower case.
-std::string ErrorBoxText(const std::string& message);
-std::string ApplicationTitleFromPath(const std::string& programPath);

@@ -1,6 +1,7 @@
 #include "FieldEdit.h"
 
 #include "AnsiText.h"
+#include "KeyStroke.h"
 #include "LogicCall.h"
 
 #include <QFocusEvent>
@@ -10,36 +11,46 @@
 
 namespace {
 
-constexpr char32_t Backspace = 8;
-constexpr char32_t CarriageReturn = 13;
-constexpr char32_t Escape = 27;
-constexpr char32_t FirstPrintable = 32;
-constexpr char32_t Delete = 127;
-
-// The character a key types, from key and modifiers rather than text(): for
-// Ctrl+letter and Delete, text() differs between X and synthesized events.
-std::optional<char32_t> TypedCharacter(const QKeyEvent& event) {
+// The key as the rules see it; the character comes from key and modifiers
+// rather than text(), which differs between X and synthesized events.
+TKeyStroke KeyStrokeOf(const QKeyEvent& event) {
+    TKeyStroke stroke;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    stroke.Ctrl = modifiers & Qt::ControlModifier;
+    stroke.Shift = modifiers & Qt::ShiftModifier;
+    stroke.Alt = modifiers & Qt::AltModifier;
     const int key = event.key();
-    if (event.modifiers() & Qt::ControlModifier) {
-        if (key >= Qt::Key_A && key <= Qt::Key_Z)
-            return static_cast<char32_t>(key - Qt::Key_A + 1);
-        return std::nullopt;
-    }
     switch (key) {
-    case Qt::Key_Backspace:
-        return Backspace;
+    case Qt::Key_Backspace: stroke.Key = TKey::Backspace; return stroke;
+    case Qt::Key_Delete: stroke.Key = TKey::Delete; return stroke;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return CarriageReturn;
-    case Qt::Key_Escape:
-        return Escape;
-    default:
-        break;
+    case Qt::Key_Enter: stroke.Key = TKey::Return; return stroke;
+    case Qt::Key_Escape: stroke.Key = TKey::Escape; return stroke;
+    case Qt::Key_Insert: stroke.Key = TKey::Insert; return stroke;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: stroke.Key = TKey::Navigation; return stroke;
+    default: break;
+    }
+    if (stroke.Ctrl && !stroke.Alt) {
+        // Qt names a printable key by its unshifted Latin character.
+        if (key >= Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+            stroke.Key = TKey::Character;
+            stroke.Character = static_cast<char32_t>(key);
+        }
+        return stroke;
     }
     const QList<uint> codes = event.text().toUcs4();
-    if (codes.size() != 1 || codes[0] < FirstPrintable || codes[0] == Delete)
-        return std::nullopt;
-    return static_cast<char32_t>(codes[0]);
+    if (codes.size() == 1) {
+        stroke.Key = TKey::Character;
+        stroke.Character = static_cast<char32_t>(codes[0]);
+    }
+    return stroke;
 }
 
 // Several characters in one key event (a compose sequence) are typed one by one.
@@ -51,26 +62,27 @@ bool IsWindowSwitch(Qt::FocusReason reason) {
     return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
 }
 
-// The key that makes the base class do what typing `ansi` does: control
-// characters keep their action (Backspace deletes, Ctrl+V pastes).
-struct TKeyStroke {
-    int Key;
-    Qt::KeyboardModifiers Modifiers;
-    QString Text;
-};
+bool IsKeyboardFocus(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
 
-TKeyStroke KeyStrokeTyping(char ansi) {
-    const auto code = static_cast<unsigned char>(ansi);
-    const QString text(QChar(static_cast<char16_t>(code)));
-    if (code == Backspace)
-        return {Qt::Key_Backspace, Qt::NoModifier, text};
-    if (code == CarriageReturn)
-        return {Qt::Key_Return, Qt::NoModifier, text};
-    if (code == Escape)
-        return {Qt::Key_Escape, Qt::NoModifier, text};
-    if (code >= 1 && code <= 26)
-        return {Qt::Key_A + code - 1, Qt::ControlModifier, text};
-    return {Qt::Key_unknown, Qt::NoModifier, AnsiToQString(std::string(1, ansi))};
+// The ten center-point fields: their key filters must not be bypassed.
+bool IsCenterField(TControlId id) {
+    return static_cast<int>(id) <= static_cast<int>(TControlId::RzEdit_DecLon);
+}
+
+// Line-edit editing keys that type no character and have no counterpart
+// among the characters the key filters judge: in a center-point field they
+// would change the text past the filters, so they do nothing there.
+bool EditsWithoutCharacter(const QKeyEvent& event) {
+    for (const QKeySequence::StandardKey editing :
+         {QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine, QKeySequence::Undo,
+          QKeySequence::Redo})
+        if (event.matches(editing))
+            return true;
+    return false;
 }
 
 int CodePointsIn(const QString& text) {
@@ -114,8 +126,10 @@ void TFieldEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (const auto typed = TypedCharacter(*event))
+    if (const auto typed = TypedCharacter(KeyStrokeOf(*event)))
         FilterTypedCharacter(event, *typed);
+    else if (IsCenterField(m_id) && EditsWithoutCharacter(*event))
+        event->accept();
     else
         QLineEdit::keyPressEvent(event);
 }
@@ -125,26 +139,45 @@ void TFieldEdit::FilterTypedCharacter(QKeyEvent* event, char32_t typed) {
     const std::string ansi = QStringToAnsi(original);
     const char key = ansi.size() == 1 ? ansi[0] : '?';
     const char result = CallLogic('\0', [&] { return m_events->KeyPress(m_id, key, EditState()); });
-    if (result == 0) {
-        event->accept();
+    event->accept();
+    if (result == 0)
+        return;
+    if (IsControlCharacter(result)) {
+        Perform(ControlCharacterAction(result), event->isAutoRepeat());
         return;
     }
-    // The original event goes on only when the logic kept a character the
-    // code page holds; one it cannot hold goes in as the "?" the logic saw.
-    if (result == key && AnsiToQString(ansi) == original) {
-        QLineEdit::keyPressEvent(event);
-        return;
+    // A character the code page cannot hold goes in as the "?" the logic saw.
+    insert(result == key && AnsiToQString(ansi) == original ? original
+                                                             : AnsiToQString(std::string(1, result)));
+}
+
+void TFieldEdit::Perform(TControlAction action, bool autoRepeat) {
+    const auto sendKey = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent stroke(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        QLineEdit::keyPressEvent(&stroke);
+    };
+    switch (action) {
+    case TControlAction::SelectAll: selectAll(); break;
+    case TControlAction::Copy: copy(); break;
+    case TControlAction::DeleteBack: sendKey(Qt::Key_Backspace, Qt::NoModifier); break;
+    case TControlAction::DeleteWordBack: sendKey(Qt::Key_Backspace, Qt::ControlModifier); break;
+    case TControlAction::Paste: paste(); break;
+    case TControlAction::Cut: cut(); break;
+    case TControlAction::Redo: redo(); break;
+    case TControlAction::Undo: undo(); break;
+    case TControlAction::Submit:
+    case TControlAction::Cancel:
+    case TControlAction::None: break;
     }
-    const TKeyStroke stroke = KeyStrokeTyping(result);
-    QKeyEvent replacement(QEvent::KeyPress, stroke.Key, stroke.Modifiers, stroke.Text,
-                          event->isAutoRepeat());
-    QLineEdit::keyPressEvent(&replacement);
-    event->setAccepted(replacement.isAccepted());
 }
 
 void TFieldEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     DeliverFocusChanged(*event, true);
+    // Entering by keyboard selects the whole text, so that typing replaces
+    // it, also when the reformatting above has just rewritten it.
+    if (m_events && IsKeyboardFocus(event->reason()))
+        selectAll();
 }
 
 void TFieldEdit::focusOutEvent(QFocusEvent* event) {

@@ -3,6 +3,7 @@
 // events to the window logic once attached.
 
 #include "FormToolkit.h"
+#include "KeyStroke.h"
 
 #include <QLineEdit>
 
@@ -30,6 +31,7 @@ protected:
 private:
     void TextChanged(const QString& text);
     void FilterTypedCharacter(QKeyEvent* event, char32_t typed);
+    void Perform(TControlAction action, bool autoRepeat);
     void DeliverFocusChanged(const QFocusEvent& event, bool gained);
 
     TControlId m_id;

@@ -1,6 +1,10 @@
 #include "MainWindow.h"
 
 #include "FormLayout.h"
+#include "WindowPlacement.h"
+
+#include <QEvent>
+#include <QScreen>
 
 #include <utility>
 
@@ -21,4 +25,26 @@ TMainWindow::TMainWindow(TLocaleSeparators separators, std::string applicationTi
 TMainWindow::~TMainWindow() {
     // The logic goes before the widgets, which may still raise focus events.
     m_toolkit.Detach();
+}
+
+bool TMainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_fitAtActivation) {
+        m_fitAtActivation = false;
+        KeepOnScreen();
+    }
+    return QWidget::event(event);
+}
+
+void TMainWindow::KeepOnScreen() {
+    m_fitAtActivation = !isActiveWindow();
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const TScreenRect fitted =
+        FitWindow(frame.left(), frame.top(), frame.width(), frame.height(),
+                  {available.left(), available.top(), available.width(), available.height()});
+    if (fitted.Left != frame.left() || fitted.Top != frame.top())
+        move(fitted.Left, fitted.Top);
 }

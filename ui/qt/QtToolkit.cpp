@@ -58,6 +58,11 @@ void TQtToolkit::SetText(TControlId id, const std::string& text) {
     // QLineEdit::setText emits textChanged, and so runs the change handler to
     // its end, before it returns; for an unchanged text it emits nothing.
     if (TFieldEdit* field = Field(id)) {
+        // setText drops the selection and moves the caret even for the text
+        // the field holds: a field entered by Tab would then append to its
+        // old value instead of replacing it.
+        if (field->text() == converted)
+            return;
         field->setText(converted);
         // A text wider than its field shows its beginning, unless the user
         // is at work in the field.

@@ -1,11 +1,14 @@
 #include "AnsiText.h"
+#include "ErrorBox.h"
 #include "LocaleSeparators.h"
 #include "MainWindow.h"
+#include "StartupGuard.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -23,16 +26,26 @@ bool DisplayAvailable() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    (void)argc;
     if (!DisplayAvailable()) {
         std::fputs("selrect: no display to show the window on (DISPLAY is not set)\n", stderr);
         return EXIT_FAILURE;
     }
-    QApplication app(argc, argv);
+    // The program takes no arguments: Qt's own (-reverse, -stylesheet,
+    // -qwindowgeometry ...) must not change the window, so Qt sees none.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    std::unique_ptr<QApplication> app;
+    {
+        TStartupGuard guard("selrect");
+        app = std::make_unique<QApplication>(qtArgc, qtArgv);
+    }
     TMainWindow window(
         ReadLocaleSeparators(QLocale()),
         ApplicationTitleFromPath(QStringToAnsi(QCoreApplication::applicationFilePath())));
     window.show();
+    window.KeepOnScreen();
     // Without a window manager nothing activates the window, and nothing has the focus.
     window.activateWindow();
-    return app.exec();
+    return app->exec();
 }

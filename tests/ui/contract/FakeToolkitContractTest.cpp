@@ -11,6 +11,8 @@ public:
     void Load(TControlId id, const std::string& text) override { m_toolkit.Load(id, text); }
     void Attach(TFormEvents& events) override { m_toolkit.Attach(&events); }
     void MoveFocus(TControlId id) override { m_toolkit.MoveFocus(id, false); }
+    void Tab(int step) override { m_toolkit.Tab(step); }
+    void PressKey(const TKeyStroke& stroke) override { m_toolkit.PressKey(stroke); }
     void SelectAll() override { m_toolkit.SelectAll(); }
     void TypeKey(char key) override { m_toolkit.TypeKey(key); }
     void ClickButton(TControlId id) override { m_toolkit.ClickButton(id); }

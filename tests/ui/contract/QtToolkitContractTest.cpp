@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "FormLayout.h"
+#include "QtKeys.h"
 #include "QtToolkit.h"
 #include "ToolkitContract.h"
 
@@ -52,6 +53,23 @@ public:
                               QPoint(control->width() - 3, control->height() / 2));
         else
             control->setFocus(Qt::TabFocusReason);
+    }
+
+    void Tab(int step) override {
+        QWidget* target = QApplication::focusWidget();
+        if (!target) {
+            // Into the first (last) control, as the window's start-up does.
+            const auto edge = step > 0 ? TControlId::RzNumericEdit_LatGrad : TControlId::RzBitBtn_SaveKML;
+            m_toolkit.Control(edge)->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+        QTest::keyClick(target, Qt::Key_Tab, step > 0 ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+
+    void PressKey(const TKeyStroke& stroke) override {
+        QWidget* target = FocusWidget();
+        ASSERT_NE(target, nullptr) << "no widget has the focus";
+        SendKeyStroke(target, stroke);
     }
 
     void SelectAll() override {

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ErrorBox.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,11 @@ TEST(ApplicationTitleFromPath, DropsFolderAndEverythingFromFirstDotAndLowersLate
         {"/a.b/SelRect.v2.bin", "Selrect"},
         {"selrect", "selrect"},
         {"/x/\xD0\xC0\xD1\xD7\xC5\xD2", "\xD0\xE0\xF1\xF7\xE5\xF2"},
+        // Every other capital of the code page: Ё Ђ Ѓ Љ Њ Ќ Ћ Џ Ў Ј Ґ Є Ї І Ѕ.
+        {"/x/Z\xA8\x80\x81\x8A\x8C\x8D\x8E\x8F\xA1\xA3\xA5\xAA\xAF\xB2\xBD",
+         "Z\xB8\x90\x83\x9A\x9C\x9D\x9E\x9F\xA2\xBC\xB4\xBA\xBF\xB3\xBE"},
+        // Small letters and signs stay: ё ђ № « ».
+        {"/x/A\xB8\x90\xB9\xAB\xBB\x98", "A\xB8\x90\xB9\xAB\xBB\x98"},
     };
     for (const auto& [path, title] : rows) {
         SCOPED_TRACE(path);

@@ -1,6 +1,7 @@
 #include "QtWindowDriver.h"
 
 #include "AnsiText.h"
+#include "QtKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,22 +10,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-void TypeCharacter(QWidget* target, char key) {
-    const auto code = static_cast<unsigned char>(key);
-    if (code == '\b')
-        QTest::keyClick(target, Qt::Key_Backspace);
-    else if (code == '\r')
-        QTest::keyClick(target, Qt::Key_Return);
-    else if (code >= 1 && code <= 26)
-        QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_A + code - 1), Qt::ControlModifier);
-    else if (code >= 32 && code < 127)
-        QTest::keyClick(target, key);
-    else
-        // keyClick cannot send characters beyond Latin-1.
-        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown,
-                            AnsiToQString(std::string(1, key)), Qt::NoModifier);
-}
 
 TQtWindowDriver::TQtWindowDriver(TLocaleSeparators separators, std::string title)
     : m_window(separators, std::move(title)) {
@@ -90,6 +75,11 @@ void TQtWindowDriver::Type(std::string_view keys) {
     for (const char key : keys)
         if (QWidget* target = FocusWidget())
             TypeCharacter(target, key);
+}
+
+void TQtWindowDriver::PressKey(const TKeyStroke& stroke) {
+    if (QWidget* target = FocusWidget())
+        SendKeyStroke(target, stroke);
 }
 
 void TQtWindowDriver::PressDelete() {

@@ -3,6 +3,7 @@
 // platform; the error box, save dialog and beep are recorded instead of shown.
 
 #include "MainWindow.h"
+#include "QtKeys.h"
 #include "QtPrinters.h"
 #include "WindowDriver.h"
 
@@ -24,6 +25,7 @@ public:
     void BackTab() override;
     void Type(std::string_view keys) override;
     void PressDelete() override;
+    void PressKey(const TKeyStroke& stroke) override;
     void SelectAll() override;
     void Paste(std::string_view text) override;
     std::vector<std::string> TakeErrors() override;
@@ -40,7 +42,3 @@ private:
     std::deque<std::optional<std::string>> m_saveAnswers;
     std::vector<std::string> m_saveInitialPaths;
 };
-
-// The key press a user makes for one code-page byte: "\b" Backspace, "\r"
-// Enter, 1..26 Ctrl+letter, every other byte its character.
-void TypeCharacter(QWidget* target, char key);

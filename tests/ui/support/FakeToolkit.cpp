@@ -1,10 +1,7 @@
 #include "FakeToolkit.h"
 
+#include "KeyStroke.h"
 #include "Unit1.h"
-
-namespace {
-constexpr char Backspace = '\b';
-}
 
 void TFakeToolkit::Load(TControlId id, const std::string& text) {
     Field(id).Text = text;
@@ -70,6 +67,11 @@ void TFakeToolkit::MoveFocus(TControlId id, bool selectAll) {
         m_events->FocusChanged(*previous, false);
     if (m_events && IsNumericEdit(id))
         m_events->FocusChanged(id, true);
+    // Entering by keyboard selects the whole text, also a reformatted one.
+    if (selectAll && m_focus == id) {
+        field.SelStart = 0;
+        field.SelLength = static_cast<int>(field.Text.size());
+    }
 }
 
 void TFakeToolkit::Tab(int step) {
@@ -91,19 +93,76 @@ void TFakeToolkit::TypeKey(char key) {
     const char typed = m_events->KeyPress(id, key, {field.Text, field.SelStart, field.SelLength});
     if (typed == 0)
         return;
-    std::string text = field.Text;
-    int caret = field.SelStart;
-    if (field.SelLength > 0) {
-        if (typed == Backspace || static_cast<unsigned char>(typed) >= 32)
-            text.erase(static_cast<std::size_t>(field.SelStart), static_cast<std::size_t>(field.SelLength));
-    } else if (typed == Backspace && caret > 0) {
-        text.erase(static_cast<std::size_t>(--caret), 1);
+    if (!IsControlCharacter(typed)) {
+        ReplaceSelection(std::string(1, typed));
+        return;
     }
-    if (static_cast<unsigned char>(typed) >= 32)
-        text.insert(static_cast<std::size_t>(caret++), 1, typed);
-    else if (typed != Backspace)
-        return; // other control characters leave the text alone
-    UserEdit(id, std::move(text), caret);
+    switch (ControlCharacterAction(typed)) {
+    case TControlAction::DeleteBack:
+        if (field.SelLength == 0 && field.SelStart > 0) {
+            --field.SelStart;
+            field.SelLength = 1;
+        }
+        ReplaceSelection("");
+        break;
+    case TControlAction::DeleteWordBack: {
+        if (field.SelLength == 0) {
+            // Back over the spaces before the caret, then over the word.
+            int start = field.SelStart;
+            while (start > 0 && field.Text[static_cast<std::size_t>(start - 1)] == ' ')
+                --start;
+            while (start > 0 && field.Text[static_cast<std::size_t>(start - 1)] != ' ')
+                --start;
+            field.SelLength = field.SelStart - start;
+            field.SelStart = start;
+        }
+        ReplaceSelection("");
+        break;
+    }
+    case TControlAction::SelectAll:
+        SelectAll();
+        break;
+    case TControlAction::Paste:
+        Paste(m_clipboard);
+        break;
+    case TControlAction::Copy:
+    case TControlAction::Cut:
+        m_clipboard = field.Text.substr(static_cast<std::size_t>(field.SelStart),
+                                        static_cast<std::size_t>(field.SelLength));
+        if (ControlCharacterAction(typed) == TControlAction::Cut)
+            ReplaceSelection("");
+        break;
+    default:
+        break; // no undo history here; the other control characters edit nothing
+    }
+}
+
+void TFakeToolkit::PressKey(const TKeyStroke& stroke) {
+    if (const auto typed = TypedCharacter(stroke)) {
+        // The double holds code-page bytes; what it is pressed with is ASCII.
+        TypeKey(static_cast<char>(*typed));
+        return;
+    }
+    if (stroke.Key != TKey::Delete || !m_focus || IsButton(*m_focus))
+        return;
+    if (stroke.Shift && !stroke.Ctrl) {
+        TField& field = Field(*m_focus);
+        m_clipboard = field.Text.substr(static_cast<std::size_t>(field.SelStart),
+                                        static_cast<std::size_t>(field.SelLength));
+        ReplaceSelection("");
+    } else if (!stroke.Ctrl) {
+        PressDelete();
+    }
+    // Ctrl+Delete deletes a word in a plain line edit; no field here models it,
+    // and in the center-point fields it does nothing.
+}
+
+void TFakeToolkit::ReplaceSelection(const std::string& inserted) {
+    TField& field = Field(*m_focus);
+    std::string text = field.Text;
+    text.replace(static_cast<std::size_t>(field.SelStart), static_cast<std::size_t>(field.SelLength),
+                 inserted);
+    UserEdit(*m_focus, std::move(text), field.SelStart + static_cast<int>(inserted.size()));
 }
 
 void TFakeToolkit::PressDelete() {

@@ -4,6 +4,7 @@
 // beeps and scripted save dialogs.
 
 #include "FormToolkit.h"
+#include "KeyStroke.h"
 #include "WindowDriver.h"
 
 #include <array>
@@ -30,6 +31,8 @@ public:
     void MoveFocus(TControlId id, bool selectAll);
     void Tab(int step);
     void TypeKey(char key);
+    // A key combination: what it types goes through TypeKey.
+    void PressKey(const TKeyStroke& stroke);
     void PressDelete();
     void SelectAll();
     void Paste(std::string_view text);
@@ -53,6 +56,7 @@ private:
     const TField& Field(TControlId id) const { return m_fields[static_cast<std::size_t>(id)]; }
     void UserEdit(TControlId id, std::string text, int caret);
     void RaiseChange(TControlId id);
+    void ReplaceSelection(const std::string& inserted);
 
     TFormEvents* m_events = nullptr;
     std::array<TField, ControlCount> m_fields{};
@@ -63,6 +67,7 @@ private:
     std::deque<std::optional<std::string>> m_saveAnswers;
     std::vector<std::string> m_saveInitialPaths;
     std::vector<TControlId> m_changeLog;
+    std::string m_clipboard;
 };
 
 // The window logic on the test double, started as the program starts it.
@@ -82,6 +87,7 @@ public:
     void BackTab() override { m_toolkit.Tab(-1); }
     void Type(std::string_view keys) override;
     void PressDelete() override { m_toolkit.PressDelete(); }
+    void PressKey(const TKeyStroke& stroke) override { m_toolkit.PressKey(stroke); }
     void SelectAll() override { m_toolkit.SelectAll(); }
     void Paste(std::string_view text) override { m_toolkit.Paste(text); }
     std::vector<std::string> TakeErrors() override { return m_toolkit.TakeErrors(); }

@@ -4,6 +4,7 @@
 // Texts are 8-bit code-page bytes.
 
 #include "ControlId.h"
+#include "KeyStroke.h"
 
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ public:
     // Backspace, "\r" Enter, "\x16" Ctrl+V; every other byte is its character.
     virtual void Type(std::string_view keys) = 0;
     virtual void PressDelete() = 0;
+    // A key combination (Ctrl+Backspace, Shift+Insert ...) in the focused control.
+    virtual void PressKey(const TKeyStroke& stroke) = 0;
     virtual void SelectAll() = 0;
     // Pastes through the context menu: no key press, so no filter sees it.
     virtual void Paste(std::string_view text) = 0;
