@@ -4,6 +4,7 @@
 #include "WindowPlacement.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QScreen>
 
 #include <utility>
@@ -18,7 +19,11 @@ TMainWindow::TMainWindow(TLocaleSeparators separators, std::string applicationTi
         m_toolkit.SetText(id, TForm1::InitialText(id));
     }
     // On activation Qt would focus the first widget of its own focus chain.
-    Control(TControlId::RzNumericEdit_LatGrad)->setFocus();
+    // Selected as entering it by Tab would, so that the first keys typed replace it.
+    QWidget* first = Control(TControlId::RzNumericEdit_LatGrad);
+    first->setFocus();
+    if (auto* field = qobject_cast<QLineEdit*>(first))
+        field->selectAll();
     m_toolkit.Attach(m_form);
 }
 

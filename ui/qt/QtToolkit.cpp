@@ -117,7 +117,9 @@ std::optional<QString> TQtToolkit::GetSaveFileName(QWidget& window, const QStrin
     QString selectedFilter;
     const QString path = QFileDialog::getSaveFileName(
         &window, QString(), initialPath, QStringLiteral(".kml (*.kml)"), &selectedFilter,
-        QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+        QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog |
+            // The one filter reads ".kml", as described; it still matches *.kml.
+            QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -17,17 +17,25 @@ template <class TUnderTest> class ToolkitContract : public ::testing::Test {
 protected:
     using C = TControlId;
 
-    ToolkitContract() : m_ui(std::make_unique<TUnderTest>()), m_log(m_ui->Toolkit()) {}
+    ToolkitContract()
+        : m_ui(std::make_unique<TUnderTest>()), m_log(std::make_unique<TEventLog>(m_ui->Toolkit())) {}
+
+    // A fresh toolkit and log, for the next row of a table.
+    void Restart() {
+        m_ui.reset();
+        m_ui = std::make_unique<TUnderTest>();
+        m_log = std::make_unique<TEventLog>(m_ui->Toolkit());
+    }
 
     TFormToolkit& Toolkit() { return m_ui->Toolkit(); }
     TToolkitUnderTest& Ui() { return *m_ui; }
-    TEventLog& Log() { return m_log; }
+    TEventLog& Log() { return *m_log; }
 
     // Start texts, then events on.
     void Start(std::initializer_list<std::pair<C, std::string>> texts = {}) {
         for (const auto& [id, text] : texts)
             m_ui->Load(id, text);
-        m_ui->Attach(m_log);
+        m_ui->Attach(*m_log);
     }
 
     std::vector<bool> FocusedFlags() {
@@ -39,7 +47,7 @@ protected:
 
 private:
     std::unique_ptr<TToolkitUnderTest> m_ui;
-    TEventLog m_log;
+    std::unique_ptr<TEventLog> m_log;
 };
 
 TYPED_TEST_SUITE_P(ToolkitContract);
@@ -250,6 +258,111 @@ TYPED_TEST_P(ToolkitContract, ErrorBoxLeavesTheFocusWhereItWas) {
                                    ChangeOf(C::RzNumericEdit_Horiz, "2007")}));
 }
 
+// Entering a field by keyboard selects its whole text, so that typing
+// replaces it; a click puts the caret where it was clicked.
+TYPED_TEST_P(ToolkitContract, TabSelectsTheWholeTextAndTypingReplacesIt) {
+    using C = TControlId;
+    this->Start({{C::RzNumericEdit_LatGrad, "55"}, {C::RzNumericEdit_LatMin, "0"},
+                 {C::RzNumericEdit_LatSec, "00.00"}});
+    this->Ui().MoveFocus(C::RzNumericEdit_LatGrad);
+    struct TRow {
+        int Step;
+        C Entered;
+        std::string Before;
+        char Typed;
+    };
+    const TRow rows[] = {{+1, C::RzNumericEdit_LatMin, "0", '4'},
+                         {+1, C::RzNumericEdit_LatSec, "00.00", '5'},
+                         {-1, C::RzNumericEdit_LatMin, "4", '6'}};
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(ControlName(row.Entered));
+        this->Ui().Tab(row.Step);
+        this->Log().Take();
+        this->Ui().TypeKey(row.Typed);
+        EXPECT_EQ(this->Log().Take(),
+                  (std::vector<TEvent>{KeyPressOf(row.Entered, row.Typed, row.Before, 0,
+                                                  static_cast<int>(row.Before.size())),
+                                       ChangeOf(row.Entered, std::string(1, row.Typed))}));
+    }
+    this->Ui().MoveFocus(C::RzNumericEdit_LatGrad);
+    this->Log().Take();
+    this->Ui().TypeKey('4');
+    EXPECT_EQ(this->Toolkit().Text(C::RzNumericEdit_LatGrad), "554");
+}
+
+TYPED_TEST_P(ToolkitContract, ReformatOnEnteringKeepsTheSelectionOrSelectsTheNewText) {
+    using C = TControlId;
+    for (const std::string reformatted : {"1,500", "1,000"}) {
+        SCOPED_TRACE(reformatted);
+        this->Restart();
+        this->Start({{C::RzNumericEdit_Vert, "1,500"}, {C::RzNumericEdit_Horiz, "1E3"}});
+        this->Ui().MoveFocus(reformatted == "1,500" ? C::RzNumericEdit_Horiz : C::RzNumericEdit_Vert);
+        const C entered = reformatted == "1,500" ? C::RzNumericEdit_Vert : C::RzNumericEdit_Horiz;
+        this->Log().OnFocusChanged = [&](C id, bool gained) {
+            if (gained && id == entered)
+                this->Toolkit().SetText(id, reformatted);
+        };
+        this->Ui().Tab(entered == C::RzNumericEdit_Vert ? -1 : +1);
+        this->Log().OnFocusChanged = nullptr;
+        this->Log().Take();
+        this->Ui().TypeKey('3');
+        EXPECT_EQ(this->Log().Take(),
+                  (std::vector<TEvent>{KeyPressOf(entered, '3', reformatted, 0,
+                                                  static_cast<int>(reformatted.size())),
+                                       ChangeOf(entered, "3")}));
+    }
+}
+
+// Every key combination reaches the key filters as the character it types;
+// keys that type none keep their ordinary meaning, except the line-edit
+// deletions that have no character, which do nothing in a center-point field.
+TYPED_TEST_P(ToolkitContract, KeyCombinationsDeliverTheirCharacterToTheFilters) {
+    using C = TControlId;
+    struct TRow {
+        const char* Name;
+        TKeyStroke Stroke;
+        int Delivered; // -1: no key press at all
+        std::string Text;
+    };
+    const auto ctrl = [](char32_t c) { return TKeyStroke{TKey::Character, c, true}; };
+    const TRow rows[] = {
+        {"Backspace", {TKey::Backspace}, 8, "55"},
+        {"Ctrl+Backspace", {TKey::Backspace, 0, true}, 127, "55"},
+        {"Ctrl+Z", ctrl('Z'), 26, "55"},
+        {"Ctrl+Y", ctrl('Y'), 25, "55"},
+        {"Ctrl+C", ctrl('C'), 3, "55"},
+        {"Ctrl+V", ctrl('V'), 22, "55"},
+        {"Ctrl+X", ctrl('X'), 24, "55"},
+        {"Ctrl+K", ctrl('K'), 11, "55"},
+        {"Ctrl+U", ctrl('U'), 21, "55"},
+        {"Ctrl+Delete", {TKey::Delete, 0, true}, -1, "55"},
+        {"Delete", {TKey::Delete}, -1, ""},
+        {"Shift+Delete", {TKey::Delete, 0, false, true}, -1, ""},
+        {"Ctrl+Insert", {TKey::Insert, 0, true}, -1, "55"},
+        {"Home", {TKey::Navigation}, -1, "55"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        this->Restart();
+        this->Start({{C::RzNumericEdit_LatGrad, "55"}});
+        this->Log().OnKeyPress = [](C, char, const TEditState&) -> char { return 0; };
+        this->Ui().MoveFocus(C::RzNumericEdit_LongGrad);
+        this->Ui().Tab(-1); // back past the seconds and minutes
+        this->Ui().Tab(-1);
+        this->Ui().Tab(-1);
+        this->Log().Take();
+        this->Ui().PressKey(row.Stroke);
+        std::vector<TEvent> expected;
+        if (row.Delivered >= 0)
+            expected.push_back(KeyPressOf(C::RzNumericEdit_LatGrad, static_cast<char>(row.Delivered),
+                                          "55", 0, 2));
+        if (row.Text != "55")
+            expected.push_back(ChangeOf(C::RzNumericEdit_LatGrad, row.Text));
+        EXPECT_EQ(this->Log().Take(), expected);
+        EXPECT_EQ(this->Toolkit().Text(C::RzNumericEdit_LatGrad), row.Text);
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     ToolkitContract, StartTextsRaiseNoChange, SetTextRaisesOneChangeThatSeesTheNewText,
     SetTextOfTheTextHeldRaisesNothing, ChangeHandlerWritesNestAndEndBeforeTheOuterWriteReturns,
@@ -258,4 +371,6 @@ REGISTER_TYPED_TEST_SUITE_P(
     FocusChangedIsRaisedForNumericEditsOnly, TypedCharacterSeesTheFieldBeforeItIsInserted,
     TypingOverASelectionOfTheSameCharacterRaisesNoChange, KeyPressAnswerIsWhatReachesTheField,
     ClickMovesTheFocusToTheButtonFirst, SpaceOrEnterClicksTheFocusedButtonOnly,
-    ErrorBoxLeavesTheFocusWhereItWas);
+    ErrorBoxLeavesTheFocusWhereItWas, TabSelectsTheWholeTextAndTypingReplacesIt,
+    ReformatOnEnteringKeepsTheSelectionOrSelectsTheNewText,
+    KeyCombinationsDeliverTheirCharacterToTheFilters);

@@ -2,6 +2,7 @@
 // real widgets in the Qt tests.
 
 #include "FakeToolkit.h"
+#include "KeyboardScenarios.h"
 #include "WindowScenarios.h"
 
 namespace {
@@ -13,6 +14,7 @@ struct TFakeFactory {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fake, WindowTest, TFakeFactory);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, KeyboardWindowTest, TFakeFactory);
 
 TEST(FakeWindow, ChangeEventsOfWritesInsideAnUpdateStopAtTheirGuards) {
     TFakeWindowDriver w;

@@ -110,6 +110,52 @@ TEST_F(FormLayout, WindowHasItsCaptionFixedClientSizeAndPosition) {
     EXPECT_FALSE(m_window.windowIcon().isNull());
 }
 
+TEST_F(FormLayout, TitleBarHasSystemMenuMinimiseAndMaximise) {
+    const Qt::WindowFlags flags = m_window.windowFlags();
+    for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                      Qt::WindowCloseButtonHint})
+        EXPECT_TRUE(flags.testFlag(hint)) << hint;
+}
+
+// A screen reader tells the fields apart by these names; the labels beside
+// the fields are shared ("Широта" stands before five of them).
+TEST_F(FormLayout, EveryFieldHasAnAccessibleNameOfItsOwn) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"RzNumericEdit_LatGrad", "Широта, градусы"},
+        {"RzNumericEdit_LatMin", "Широта, минуты"},
+        {"RzNumericEdit_LatSec", "Широта, секунды"},
+        {"RzEdit_CPLat_", "Широта, текст"},
+        {"RzEdit_DecLat", "Широта, десятичные градусы"},
+        {"RzNumericEdit_LongGrad", "Долгота, градусы"},
+        {"RzNumericEdit_LongMin", "Долгота, минуты"},
+        {"RzNumericEdit_LongSec", "Долгота, секунды"},
+        {"RzEdit_CPLon_", "Долгота, текст"},
+        {"RzEdit_DecLon", "Долгота, десятичные градусы"},
+        {"RzNumericEdit_Vert", "Вертикальный размер, м"},
+        {"RzNumericEdit_Horiz", "Горизонтальный размер, м"},
+        {"LTLat", "Левый верхний угол, широта"},
+        {"LTLon", "Левый верхний угол, долгота"},
+        {"LDLat", "Левый нижний угол, широта"},
+        {"LDLon", "Левый нижний угол, долгота"},
+        {"RTLat", "Правый верхний угол, широта"},
+        {"RTLon", "Правый верхний угол, долгота"},
+        {"RDLat", "Правый нижний угол, широта"},
+        {"RDLon", "Правый нижний угол, долгота"},
+    };
+    QStringList names;
+    for (const auto& [name, accessible] : rows) {
+        SCOPED_TRACE(name);
+        auto* field = Find<TFieldEdit>(name);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->accessibleName(), QString::fromUtf8(accessible));
+        names.append(field->accessibleName());
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 20);
+    EXPECT_EQ(m_window.findChildren<TFieldEdit*>().size(), 20);
+}
+
 TEST_F(FormLayout, WindowFontIsACondensedSansSerifOfElevenPixels) {
     const QFontInfo font(m_window.font());
     EXPECT_EQ(font.pixelSize(), 11);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -221,10 +222,13 @@ TEST(MainWindow, SaveDialogGivesTheTypedPathAsFileNameBytes) {
     QTemporaryDir folder;
     const QString typed = folder.path() + "/Область.kml";
     QStringList filters;
+    QString shownFilter;
     QString directory;
     w.Click(C::LTLat);
     WhenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
+        if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"); types && types->count() == 1)
+            shownFilter = types->itemText(0);
         directory = dialog.directory().absolutePath();
         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(name, nullptr);
@@ -236,6 +240,7 @@ TEST(MainWindow, SaveDialogGivesTheTypedPathAsFileNameBytes) {
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, typed.toUtf8().toStdString());
     EXPECT_EQ(filters, QStringList{".kml (*.kml)"});
+    EXPECT_EQ(shownFilter, ".kml");
     EXPECT_EQ(directory, folder.path());
     EXPECT_TRUE(w.HasFocus(C::LTLat));
 }
@@ -249,6 +254,33 @@ TEST(MainWindow, CancelledSaveDialogGivesNothingAndTheFocusBack) {
     EXPECT_EQ(toolkit.ExecuteSaveDialog(""), std::nullopt);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w.Window()));
     EXPECT_EQ(QApplication::focusWidget(), w.Window().Control(C::LTLat));
+}
+
+} // namespace
+
+namespace {
+
+// A click puts the caret where it was clicked, also in a numeric edit whose
+// reformatting on gaining the focus leaves the text as it was.
+TEST(MainWindow, ClickIntoANumericEditPutsTheCaretWhereItWasClicked) {
+    TQtWindowDriver w;
+    w.Click(C::RzNumericEdit_Vert); // the caret after "200"
+    w.Type("1500");
+    w.Click(C::LTLat);
+    auto* field = qobject_cast<QLineEdit*>(w.Window().Control(C::RzNumericEdit_Vert));
+    ASSERT_EQ(field->text(), "2,001,500");
+    // Somewhere inside the right-aligned text, away from its end.
+    const int textWidth = field->fontMetrics().horizontalAdvance(field->text());
+    const QPoint inside(field->width() - 4 - textWidth * 2 / 3, field->height() / 2);
+    QTest::mouseClick(field, Qt::LeftButton, {}, inside);
+    EXPECT_TRUE(w.HasFocus(C::RzNumericEdit_Vert));
+    EXPECT_FALSE(field->hasSelectedText());
+    const int caret = field->cursorPosition();
+    EXPECT_GT(caret, 0);
+    EXPECT_LT(caret, 6);
+    w.Type("9");
+    EXPECT_EQ(w.TakeBeeps(), 0);
+    EXPECT_EQ(field->text(), QString("2,001,500").insert(caret, '9'));
 }
 
 } // namespace

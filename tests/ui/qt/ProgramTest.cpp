@@ -29,4 +29,52 @@ TEST(Program, WithoutADisplaySaysSoInOneLineAndFails) {
     }
 }
 
+// A display that is named but not there, or a platform that does not exist:
+// one line naming what failed, exit status 1, never an abort.
+TEST(Program, DisplayOrPlatformThatCannotBeOpenedEndsWithOneLineAndStatusOne) {
+    struct TRow {
+        const char* Name;
+        const char* Variable;
+        const char* Value;
+        const char* Named; // what the line must name
+    };
+    const TRow rows[] = {
+        {"absent X display", "DISPLAY", ":77", ":77"},
+        {"unknown platform", "QT_QPA_PLATFORM", "bogus", "bogus"},
+        {"Wayland without a compositor", "WAYLAND_DISPLAY", "wayland-77", "wayland"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert(row.Variable, row.Value);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(SELRECT_PROGRAM, {});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
+        EXPECT_TRUE(errors.startsWith("selrect: ")) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(row.Named)) << errors.toStdString();
+    }
+}
+
+// The program takes no arguments: Qt's own options change nothing, so one
+// that would stop it at once is ignored and the window runs.
+TEST(Program, QtCommandLineOptionsAreIgnored) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(SELRECT_PROGRAM, {"-platform", "bogus", "-reverse", "-stylesheet", "/nonexistent"});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    EXPECT_FALSE(program.waitForFinished(3000)) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished(30000);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The window's behaviour as a user sees it, on real widgets.
 
 #include "QtWindowDriver.h"
+#include "KeyboardScenarios.h"
 #include "WindowScenarios.h"
 
 namespace {
@@ -14,3 +15,4 @@ struct TQtWindowFactory {
 } // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, WindowTest, TQtWindowFactory);
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, KeyboardWindowTest, TQtWindowFactory);

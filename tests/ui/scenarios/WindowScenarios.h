@@ -286,6 +286,10 @@ TYPED_TEST_P(WindowTest, DecimalDegreesRewriteTheOtherNotations) {
         {"55.75569444", {"55", "45", "20.49998400", Deg("N55", "45'20.50\""), "55.75569444"}},
         {"10.5", {"10", "30", "0.00000000", Deg("N10", "30'00.00\""), "10.5"}},
         {"55.3", {"55", "17", "60.00000000", Deg("N55", "17'60.00\""), "55.3"}},
+        // Every digit of the whole degrees, beyond any significant-digit format.
+        {"5000000000000000000",
+         {"5,000,000,000,000,000,000", "0", "0.00000000", Deg("N5000000000000000000", "00'00.00\""),
+          "5000000000000000000"}},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE("typed: " + row.Typed);
@@ -352,6 +356,9 @@ TYPED_TEST_P(WindowTest, DMSTextThatIsNoNumberWritesPartsButKeepsDecimal) {
          "'S55' is not a valid floating point value."},
         {Deg("N55", "45'20'5\""), "55", "45", "20'5",
          "'20'5' is not a valid floating point value."},
+        // Parts that each fit the extended format, but not their sum.
+        {Deg("N1.18e4932", "1.18e4932'0\""), "1.18e4932", "1.18e4932", "0",
+         "Floating point overflow."},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Text);
