@@ -76,8 +76,8 @@ struct TFault {
     // Builds the scene and returns the name to save to.
     std::function<std::string(const TTempFolder &)> prepare;
     const std::type_info &type;
-    // Empty: "Cannot create file " followed by the name as passed.
-    std::string_view message;
+    // The system's reason; the file errors name the file as passed before it.
+    std::string_view reason;
     rlim_t sizeLimit;
 };
 
@@ -91,32 +91,32 @@ const TFault Faults[] = {
          WriteBytes(folder.Path("neighbour.kml"), OldContent);
          return folder.Root() + "/./no-such-folder/out.kml";
      },
-     typeid(EFCreateError),
-     {},
-     0},
+     typeid(EFCreateError), "No such file or directory", 0},
     {"folder part is a regular file",
      [](const TTempFolder &folder) {
          WriteBytes(folder.Path("plain"), OldContent);
          return folder.Path("plain/out.kml");
      },
-     typeid(EFCreateError),
-     {},
-     0},
+     typeid(EFCreateError), "Not a directory", 0},
     {"target is a directory",
      [](const TTempFolder &folder) {
          ::mkdir(folder.Path("out.kml").c_str(), 0755);
          WriteBytes(folder.Path("out.kml/inside"), OldContent);
          return folder.Path("out.kml");
      },
-     typeid(EFCreateError),
-     {},
-     0},
+     typeid(EFCreateError), "Is a directory", 0},
+    {"name longer than the file system allows",
+     [](const TTempFolder &folder) {
+         WriteBytes(folder.Path("out.kml"), OldContent);
+         return folder.Path(std::string(300, 'n') + ".kml");
+     },
+     typeid(EFCreateError), "File name too long", 0},
     {"write cut short by the file-size limit",
      [](const TTempFolder &folder) {
          WriteBytes(folder.Path("out.kml"), OldContent);
          return folder.Path("out.kml");
      },
-     typeid(EWriteError), "Stream write error", 1024},
+     typeid(EWriteError), "File too large", 1024},
 };
 
 TEST(SaveStringsToFile, FaultLeavesOldFilesAsTheyWere) {
@@ -138,7 +138,9 @@ TEST(SaveStringsToFile, FaultLeavesOldFilesAsTheyWere) {
             }
         }
         const std::string expected =
-            fault.message.empty() ? "Cannot create file " + fileName : std::string(fault.message);
+            (fault.type == typeid(EWriteError) ? "Stream write error"
+                                               : "Cannot create file " + fileName) +
+            ": " + std::string(fault.reason);
         EXPECT_EQ(message, expected);
         EXPECT_TRUE(raised != nullptr && *raised == fault.type);
         EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
@@ -169,7 +171,8 @@ TEST(SaveStringsToFile, TargetHeldByAnotherWriterStaysAsItWas) {
         SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
         ADD_FAILURE() << "no exception";
     } catch (const EFCreateError &error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file " + file);
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file " + file + ": in use by another program");
     }
     ::close(other);
     EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
