@@ -193,8 +193,11 @@ void RemoveStaleTemporaries(int folder, const std::string &target, bool withBack
         RemoveIfStale(folder, name);
 }
 
-bool LockIsBusy(int fd, int operation) {
-    const auto deadline = std::chrono::steady_clock::now() + LockWait;
+TLockDeadline LockDeadline() {
+    return std::chrono::steady_clock::now() + LockWait;
+}
+
+bool LockIsBusy(int fd, int operation, TLockDeadline deadline) {
     while (::flock(fd, operation | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 // POSIX file handles for the file routines. Internal to the encodings library.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -77,10 +78,13 @@ TNamedTemporary CreateNamedTemporary(int folder, const std::string &target, std:
 // always, backups too when withBackups (only once the target is whole again).
 void RemoveStaleTemporaries(int folder, const std::string &target, bool withBackups);
 
-// Takes an advisory lock (LOCK_SH or LOCK_EX), waiting up to LockWait for a
-// holder to let go. True only when another holder still has it then; a file
-// system without locks is no reason to fail.
-bool LockIsBusy(int fd, int operation);
+// Takes an advisory lock (LOCK_SH or LOCK_EX), waiting until the deadline
+// (by default LockWait from now) for a holder to let go. True only when
+// another holder still has it then; a file system without locks is no reason
+// to fail.
+using TLockDeadline = std::chrono::steady_clock::time_point;
+TLockDeadline LockDeadline();
+bool LockIsBusy(int fd, int operation, TLockDeadline deadline = LockDeadline());
 
 // Opened for reading with a shared lock, never blocking on a pipe. Throws
 // EFOpenError with the reason: missing, a directory, or held by a writer.

@@ -12,10 +12,6 @@
 
 namespace {
 
-// A save that waited for the lock may find that the holder replaced the
-// file meanwhile; a few rounds settle any number of saves that follow on.
-constexpr int LockRounds = 8;
-
 void RefuseNonRegular(const TSaveTarget &target, const std::string &fileName) {
     if (S_ISDIR(target.Status.st_mode))
         throw EFCreateError(fileName, SystemReason(EISDIR));
@@ -26,9 +22,12 @@ void RefuseNonRegular(const TSaveTarget &target, const std::string &fileName) {
 
 // Opens the existing target and locks it, so that readers and other saves of
 // this module wait; the lock must end up on the file that is at the name now.
-// Clears target.Exists when the file went away meanwhile.
+// Clears target.Exists when the file went away meanwhile. A save that waited
+// may find that the holder replaced the file; the wait for the new one counts
+// against the same second.
 TFileDescriptor OpenLocked(TSaveTarget &target, int access, const std::string &fileName) {
-    for (int round = 0; round < LockRounds; ++round) {
+    const TLockDeadline deadline = LockDeadline();
+    for (;;) {
         TFileDescriptor file(::openat(target.Folder.Get(), target.Name.c_str(),
                                       access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!file.IsOpen()) {
@@ -41,7 +40,7 @@ TFileDescriptor OpenLocked(TSaveTarget &target, int access, const std::string &f
         if (::fstat(file.Get(), &target.Status) != 0)
             throw EFCreateError(fileName, SystemReason(errno));
         RefuseNonRegular(target, fileName);
-        if (LockIsBusy(file.Get(), LOCK_EX))
+        if (LockIsBusy(file.Get(), LOCK_EX, deadline))
             throw EFCreateError(fileName, HeldByAnotherProgram);
         struct stat atName;
         if (::fstatat(target.Folder.Get(), target.Name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) !=
@@ -49,10 +48,14 @@ TFileDescriptor OpenLocked(TSaveTarget &target, int access, const std::string &f
             target.Exists = false;
             return TFileDescriptor();
         }
-        if (SameFile(atName, target.Status))
+        if (SameFile(atName, target.Status)) {
+            // Size and names as the holder left them.
+            target.Status = atName;
             return file;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw EFCreateError(fileName, HeldByAnotherProgram);
     }
-    throw EFCreateError(fileName, HeldByAnotherProgram);
 }
 
 // A file of someone else, or one with more names than this one, cannot be
