@@ -84,7 +84,10 @@ void WriteByNewFile(const TSaveTarget &target, const std::string &fileName, std:
         FileWriteHooks().BeforeReplace();
     file.Publish();
     // The rename lasts through a power cut only once the folder is on disk.
-    ::fsync(target.Folder.Get());
+    const TFileDescriptor folder(
+        ::openat(target.Folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen())
+        ::fsync(folder.Get());
     RemoveStaleTemporaries(target.Folder.Get(), target.Name, true);
 }
 

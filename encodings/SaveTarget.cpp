@@ -26,10 +26,10 @@ TPathParts SplitPath(const std::string &path) {
 }
 
 // The folder part is opened relative to the folder that held the link, as the
-// kernel resolves a relative link.
+// kernel resolves a relative link. O_PATH: a folder we may search and write
+// but not list is still a place to save in.
 TFileDescriptor OpenFolder(int base, const std::string &folder, const std::string &fileName) {
-    TFileDescriptor handle(
-        ::openat(base, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
+    TFileDescriptor handle(::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!handle.IsOpen())
         throw EFCreateError(fileName, SystemReason(errno));
     return handle;

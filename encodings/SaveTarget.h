@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 struct TSaveTarget {
+    // Opened with O_PATH: enough to look up, create and rename in it.
     TFileDescriptor Folder;
     // Never a symbolic link: every later step works on this name in Folder
     // without following links, so a link swapped in meanwhile is replaced,
