@@ -104,8 +104,7 @@ TEST(SaveStringsToFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
 // Runs a command as the second user; false when that cannot be done here.
 bool RunAsOtherUser(const std::string &command) {
     const std::string line = "setpriv --reuid=" + std::to_string(OtherUser) +
-                             " --regid=" + std::to_string(OtherUser) + " --clear-groups " +
-                             command;
+                             " --regid=" + std::to_string(OtherUser) + " --clear-groups " + command;
     return std::system(line.c_str()) == 0;
 }
 
