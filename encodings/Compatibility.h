@@ -12,32 +12,55 @@
 using TBytes = std::vector<std::uint8_t>;
 using TCharArray = std::vector<char>;
 
-// A file that cannot be created or replaced: "Cannot create file /no/such/dir/a.kml".
-class EFCreateError : public EAppError {
+// The system's reason for a failure, appended to a file error's message after
+// ": " so that the user learns what to change: "Cannot create file
+// /media/usb/a.kml: No space left on device". Always the English text,
+// whatever the user's locale, because the error box shows 8-bit text.
+std::string SystemReason(int error);
+
+// Reasons the system has no words of its own for.
+inline constexpr std::string_view HeldByAnotherProgram = "in use by another program";
+inline constexpr std::string_view NotARegularFile = "not a regular file";
+
+// Common base of the file errors: the fixed message, then the reason if any.
+class EFileError : public EAppError {
+public:
+    const std::string &Reason() const { return m_reason; }
+
+protected:
+    EFileError(std::string message, std::string_view reason);
+
+private:
+    std::string m_reason;
+};
+
+// A file that cannot be created or replaced:
+// "Cannot create file /no/such/dir/a.kml: No such file or directory".
+class EFCreateError : public EFileError {
 public:
     static constexpr std::string_view Message = "Cannot create file %s";
-    explicit EFCreateError(std::string_view fileName);
+    explicit EFCreateError(std::string_view fileName, std::string_view reason = {});
 };
 
 // A file that cannot be opened (missing, or another writer holds it).
-class EFOpenError : public EAppError {
+class EFOpenError : public EFileError {
 public:
     static constexpr std::string_view Message = "Cannot open file %s";
-    explicit EFOpenError(std::string_view fileName);
+    explicit EFOpenError(std::string_view fileName, std::string_view reason = {});
 };
 
 // Fewer bytes read than the file's size promised.
-class EReadError : public EAppError {
+class EReadError : public EFileError {
 public:
     static constexpr std::string_view Message = "Stream read error";
-    EReadError() : EAppError(std::string(Message)) {}
+    explicit EReadError(std::string_view reason = {});
 };
 
 // Fewer bytes written than asked (disk full, file-size limit, I/O error).
-class EWriteError : public EAppError {
+class EWriteError : public EFileError {
 public:
     static constexpr std::string_view Message = "Stream write error";
-    EWriteError() : EAppError(std::string(Message)) {}
+    explicit EWriteError(std::string_view reason = {});
 };
 
 // Copies count bytes; overlapping ranges are copied correctly. A count of 0
@@ -63,17 +86,28 @@ std::string ReadFileStart(const std::string &fileName, std::size_t maxCount);
 
 // Writes the bytes; with append, after the end of an existing file.
 //
-// Without append (or when appending to an absent file) the content goes to a
-// new file in the target's folder, is flushed to the disk and then renamed
-// over the target, so that a failure never leaves a truncated target: the old
-// file stays byte for byte, no temporary file remains. The new file keeps the
-// permission bits of the one it replaces; a symbolic link is followed and the
-// file it points to is replaced. A target that exists but is not a regular
-// file (a device, a pipe) is written in place.
+// Without append (or when appending to an absent file) the old file is never
+// seen half written, and a failure leaves every old byte and no new file:
+// - The new content goes to a file without a name in the target's folder
+//   (a named ".<name>.<16 hex digits>.tmp" where the file system has no such
+//   files), is flushed to the disk and then renamed over the target. It keeps
+//   the permission bits of the file it replaces. A temporary that a killed
+//   save left is removed by the next save of the same target.
+// - A file of another owner, or one with more than one name, is written in
+//   place so that its owner, mode and other names stay: the old bytes are
+//   copied aside first (".<name>.<16 hex digits>.bak"), put back on failure,
+//   and the copy removed at the end.
+// - Symbolic links in the last part are followed as the kernel's
+//   protected_symlinks rule allows, whatever that switch says here (see
+//   ResolveSaveTarget); a link planted in a sticky folder is refused.
+// - A target that is not a regular file (pipe, device, socket) is refused at
+//   once: nothing here ever waits for another program, except up to a second
+//   for its lock.
 //
 // While writing, an exclusive advisory lock (flock) keeps other writers and
-// readers of this module out; finding the target locked is a failure.
+// readers of this module out; a lock still held after a second is a failure.
 // Throws EFCreateError (folder missing, path through a file, target a
-// directory or locked), EFOpenError (append: existing file cannot be opened),
-// EWriteError (bytes lost). Messages carry fileName as passed.
+// directory, not a regular file, locked, a refused link), EFOpenError (append:
+// existing file cannot be opened), EWriteError (bytes lost). Messages carry
+// fileName as passed and the system's reason.
 void WriteStringToFile(const std::string &fileName, std::string_view data, bool append);

@@ -1,9 +1,12 @@
 #pragma once
 // POSIX file handles for the file routines. Internal to the encodings library.
 
-#include <filesystem>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include <sys/stat.h>
 
 class TFileDescriptor {
 public:
@@ -22,38 +25,77 @@ private:
     int m_fd = -1;
 };
 
-// A new, empty file beside the target, removed again unless kept.
-// Throws EFCreateError with fileName when it cannot be created.
-class TTempFile {
+// Seams for the tests of the file writer; the program never sets them.
+struct TFileWriteHooks {
+    // Behave as on a file system that has no unnamed temporary files.
+    bool NamedTemporaryOnly = false;
+    // Runs when the new bytes are complete and about to take the target's place.
+    std::function<void()> BeforeReplace;
+};
+TFileWriteHooks &FileWriteHooks();
+
+// The name a temporary of this save gets beside the target "area.kml":
+// ".area.kml.<16 hex digits><suffix>". Recognisable per target, so that the
+// next save can find what a killed one left behind.
+inline constexpr std::string_view NewContentSuffix = ".tmp";
+inline constexpr std::string_view BackupSuffix = ".bak";
+std::string TemporaryName(const std::string &target, std::string_view suffix);
+bool IsTemporaryOf(const std::string &entry, const std::string &target, std::string_view suffix);
+
+// A new file for the target name in the folder, invisible until Publish():
+// an unnamed file where the file system has them, else a named temporary.
+// Holds an exclusive lock from creation on, which is how other saves tell a
+// live temporary from one a killed save left. Throws EFCreateError.
+class TNewFile {
 public:
-    TTempFile(const std::filesystem::path &target, const std::string &fileName);
-    TTempFile(const TTempFile &) = delete;
-    TTempFile &operator=(const TTempFile &) = delete;
-    ~TTempFile();
+    TNewFile(int folder, const std::string &target, const std::string &fileName);
+    TNewFile(const TNewFile &) = delete;
+    TNewFile &operator=(const TNewFile &) = delete;
+    ~TNewFile();
 
     int Descriptor() const { return m_file.Get(); }
-    const std::filesystem::path &Path() const { return m_path; }
-    const std::filesystem::path &Folder() const { return m_folder; }
-    // The file now lives under another name: closing must not remove it.
-    void Keep() { m_kept = true; }
+    // Puts the file at the target name, replacing what is there. Throws EFCreateError.
+    void Publish();
 
 private:
-    std::filesystem::path m_folder;
-    std::filesystem::path m_path;
+    int m_folder;
+    std::string m_target;
+    std::string m_fileName;
+    std::string m_name; // empty while the file has no name
     TFileDescriptor m_file;
-    bool m_kept = false;
 };
 
-// Tries an advisory lock (LOCK_SH or LOCK_EX) without waiting. True only when
-// another holder has it; a file system without locks is no reason to fail.
-bool LockIsBusy(int fd, int operation);
+// A named file in the folder that is removed again unless kept; locked like
+// TNewFile. Returns an unopened descriptor in file with errno set on failure.
+struct TNamedTemporary {
+    TFileDescriptor File;
+    std::string Name;
+};
+TNamedTemporary CreateNamedTemporary(int folder, const std::string &target, std::string_view suffix,
+                                     mode_t mode);
 
-// Opened for reading with a shared lock. Throws EFOpenError: missing, a
-// directory, or held by a writer.
+// Removes this target's temporaries that no live save holds: new contents
+// always, backups too when withBackups (only once the target is whole again).
+void RemoveStaleTemporaries(int folder, const std::string &target, bool withBackups);
+
+// Takes an advisory lock (LOCK_SH or LOCK_EX), waiting until the deadline
+// (by default LockWait from now) for a holder to let go. True only when
+// another holder still has it then; a file system without locks is no reason
+// to fail.
+using TLockDeadline = std::chrono::steady_clock::time_point;
+TLockDeadline LockDeadline();
+bool LockIsBusy(int fd, int operation, TLockDeadline deadline = LockDeadline());
+
+// Opened for reading with a shared lock, never blocking on a pipe. Throws
+// EFOpenError with the reason: missing, a directory, or held by a writer.
 TFileDescriptor OpenForReading(const std::string &fileName);
 
 // False on an error or an early end of file.
 bool ReadExactly(int fd, char *buffer, std::size_t count);
 
-// False when not every byte reached the file.
-bool WriteAll(int fd, std::string_view data);
+// 0 when every byte reached the file at offset (or the current position when
+// offset is negative), else the error.
+int WriteAll(int fd, std::string_view data, off_t offset = -1);
+
+// Same inode and device.
+bool SameFile(const struct stat &a, const struct stat &b);

@@ -7,10 +7,10 @@
 void WriteKmlFile(const std::vector<std::string>& lines, const std::string& targetPath) {
     try {
         SaveStringsToFile(lines, targetPath, TEncoding::Utf8Encoding());
-    } catch (const EFCreateError&) {
+    } catch (const EFCreateError& error) {
         // The message quotes the name in file-name bytes (UTF-8), but the
         // error box shows 8-bit text: a Cyrillic folder would come out garbled.
-        throw EFCreateError(Utf8ToAnsi(targetPath));
+        throw EFCreateError(Utf8ToAnsi(targetPath), error.Reason());
     }
 }
 

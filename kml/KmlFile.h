@@ -11,9 +11,9 @@
 // Writes the lines as UTF-8 with a byte-order mark, each ended by CR LF,
 // replacing any file at targetPath. targetPath is in the platform's own
 // file-name bytes and is used unchanged. A file error ("Cannot create file %s",
-// "Stream write error", ...) propagates as its own class, but with the file
-// name in its message converted to the window's 8-bit code page, because that
-// is what the error box shows.
+// "Stream write error", ...) propagates as its own class with the system's
+// reason after ": ", but with the file name in its message converted to the
+// window's 8-bit code page, because that is what the error box shows.
 void WriteKmlFile(const std::vector<std::string>& lines, const std::string& targetPath);
 
 // Builds the document for chosenPath (platform file-name bytes) and writes it;

@@ -378,7 +378,7 @@ def session_missing_folder(ctx):
     app.press("Calculate")
     missing = ctx.path("no-such-folder", "area")
     app.save_as(missing)
-    app.expect_error_box(f"Cannot create file {missing}.kml.")
+    app.expect_error_box(f"Cannot create file {missing}.kml: No such file or directory.")
     leftovers = sorted(name for name in os.listdir(ctx.workdir)
                        if name.endswith(".kml") or name == "no-such-folder")
     if leftovers:

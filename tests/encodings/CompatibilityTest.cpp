@@ -136,9 +136,15 @@ TEST(ReadFileToString, FailsWhereItCannotOpen) {
     const TTempFolder folder;
     WriteBytes(folder.Path("held"), "x");
     const TForeignLock writer(folder.Path("held"), LOCK_EX);
-    for (const std::string &path : {folder.Path("missing"), folder.Root(), folder.Path("held")}) {
+    const std::pair<std::string, std::string> rows[] = {
+        {folder.Path("missing"), "No such file or directory"},
+        {folder.Root(), "Is a directory"},
+        {folder.Path("held"), "in use by another program"},
+    };
+    for (const auto &[path, reason] : rows) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(MessageOf([&] { ReadFileToString(path); }), "Cannot open file " + path);
+        EXPECT_EQ(MessageOf([&] { ReadFileToString(path); }),
+                  "Cannot open file " + path + ": " + reason);
     }
 }
 
@@ -198,31 +204,15 @@ TEST(WriteStringToFile, ReplacesWhereASymbolicLinkPoints) {
     EXPECT_EQ(folder.Entries("real"), (std::vector<std::string>{"data", "later"}));
 }
 
-TEST(WriteStringToFile, WritesPipesInPlace) {
-    const TTempFolder folder;
-    const std::string pipe = folder.Path("pipe");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    WriteStringToFile(pipe, "through", false);
-    char buffer[16] = {};
-    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 7);
-    ::close(reader);
-    EXPECT_STREQ(buffer, "through");
-    struct stat status;
-    ASSERT_EQ(::lstat(pipe.c_str(), &status), 0);
-    EXPECT_TRUE(S_ISFIFO(status.st_mode));
-    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"pipe"});
-}
-
 TEST(WriteStringToFile, HeldFileIsRefused) {
     const TTempFolder folder;
     const std::string file = folder.Path("held");
     WriteBytes(file, "old");
     const TForeignLock reader(file, LOCK_SH);
     EXPECT_EQ(MessageOf([&] { WriteStringToFile(file, "new", false); }),
-              "Cannot create file " + file);
-    EXPECT_EQ(MessageOf([&] { WriteStringToFile(file, "new", true); }), "Cannot open file " + file);
+              "Cannot create file " + file + ": in use by another program");
+    EXPECT_EQ(MessageOf([&] { WriteStringToFile(file, "new", true); }),
+              "Cannot open file " + file + ": in use by another program");
     EXPECT_EQ(ReadBytes(file), "old");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"held"});
 }

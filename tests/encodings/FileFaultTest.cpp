@@ -44,40 +44,13 @@ private:
     void (*m_savedHandler)(int) = SIG_DFL;
 };
 
-// Every entry under the folder with the bytes of each regular file.
-std::map<std::string, std::string> Snapshot(const TTempFolder &folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder.Root())) {
-        const std::string path = entry.path().string();
-        entries[path] = entry.is_regular_file() ? "file:" + ReadBytes(path) : "other";
-    }
-    return entries;
-}
-
-// What changed between two snapshots, one line per path.
-std::vector<std::string> Changes(const std::map<std::string, std::string> &before,
-                                 const std::map<std::string, std::string> &after) {
-    std::vector<std::string> changes;
-    for (const auto &[path, content] : before) {
-        const auto now = after.find(path);
-        if (now == after.end())
-            changes.push_back("removed " + path);
-        else if (now->second != content)
-            changes.push_back("changed " + path);
-    }
-    for (const auto &entry : after)
-        if (before.count(entry.first) == 0)
-            changes.push_back("added " + entry.first);
-    return changes;
-}
-
 struct TFault {
     const char *name;
     // Builds the scene and returns the name to save to.
     std::function<std::string(const TTempFolder &)> prepare;
     const std::type_info &type;
-    // Empty: "Cannot create file " followed by the name as passed.
-    std::string_view message;
+    // The system's reason; the file errors name the file as passed before it.
+    std::string_view reason;
     rlim_t sizeLimit;
 };
 
@@ -91,32 +64,39 @@ const TFault Faults[] = {
          WriteBytes(folder.Path("neighbour.kml"), OldContent);
          return folder.Root() + "/./no-such-folder/out.kml";
      },
-     typeid(EFCreateError),
-     {},
-     0},
+     typeid(EFCreateError), "No such file or directory", 0},
     {"folder part is a regular file",
      [](const TTempFolder &folder) {
          WriteBytes(folder.Path("plain"), OldContent);
          return folder.Path("plain/out.kml");
      },
-     typeid(EFCreateError),
-     {},
-     0},
+     typeid(EFCreateError), "Not a directory", 0},
     {"target is a directory",
      [](const TTempFolder &folder) {
          ::mkdir(folder.Path("out.kml").c_str(), 0755);
          WriteBytes(folder.Path("out.kml/inside"), OldContent);
          return folder.Path("out.kml");
      },
-     typeid(EFCreateError),
-     {},
-     0},
+     typeid(EFCreateError), "Is a directory", 0},
+    {"name longer than the file system allows",
+     [](const TTempFolder &folder) {
+         WriteBytes(folder.Path("out.kml"), OldContent);
+         return folder.Path(std::string(300, 'n') + ".kml");
+     },
+     typeid(EFCreateError), "File name too long", 0},
     {"write cut short by the file-size limit",
      [](const TTempFolder &folder) {
          WriteBytes(folder.Path("out.kml"), OldContent);
          return folder.Path("out.kml");
      },
-     typeid(EWriteError), "Stream write error", 1024},
+     typeid(EWriteError), "File too large", 1024},
+    {"write in place cut short, old bytes put back under both names",
+     [](const TTempFolder &folder) {
+         WriteBytes(folder.Path("out.kml"), std::string(500, 'o'));
+         ::link(folder.Path("out.kml").c_str(), folder.Path("other.kml").c_str());
+         return folder.Path("out.kml");
+     },
+     typeid(EWriteError), "File too large", 1024},
 };
 
 TEST(SaveStringsToFile, FaultLeavesOldFilesAsTheyWere) {
@@ -124,7 +104,7 @@ TEST(SaveStringsToFile, FaultLeavesOldFilesAsTheyWere) {
         SCOPED_TRACE(fault.name);
         const TTempFolder folder;
         const std::string fileName = fault.prepare(folder);
-        const auto before = Snapshot(folder);
+        const auto before = Snapshot(folder.Root());
         std::string message = "(no exception)";
         const std::type_info *raised = nullptr;
         {
@@ -138,10 +118,12 @@ TEST(SaveStringsToFile, FaultLeavesOldFilesAsTheyWere) {
             }
         }
         const std::string expected =
-            fault.message.empty() ? "Cannot create file " + fileName : std::string(fault.message);
+            (fault.type == typeid(EWriteError) ? "Stream write error"
+                                               : "Cannot create file " + fileName) +
+            ": " + std::string(fault.reason);
         EXPECT_EQ(message, expected);
         EXPECT_TRUE(raised != nullptr && *raised == fault.type);
-        EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
+        EXPECT_EQ(Changes(before, Snapshot(folder.Root())), std::vector<std::string>{});
     }
 }
 
@@ -164,15 +146,16 @@ TEST(SaveStringsToFile, TargetHeldByAnotherWriterStaysAsItWas) {
     const int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    const auto before = Snapshot(folder);
+    const auto before = Snapshot(folder.Root());
     try {
         SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
         ADD_FAILURE() << "no exception";
     } catch (const EFCreateError &error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot create file " + file);
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create file " + file + ": in use by another program");
     }
     ::close(other);
-    EXPECT_EQ(Changes(before, Snapshot(folder)), std::vector<std::string>{});
+    EXPECT_EQ(Changes(before, Snapshot(folder.Root())), std::vector<std::string>{});
 }
 
 } // namespace

@@ -232,7 +232,8 @@ TEST(DetectFileEncoding, MissingFileCannotBeOpened) {
         DetectFileEncoding(file);
         FAIL() << "no exception";
     } catch (const EFOpenError &error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file " + file);
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file " + file + ": No such file or directory");
     }
 }
 

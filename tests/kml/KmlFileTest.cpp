@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -149,21 +152,32 @@ TEST(WriteKmlFile, MissingFolderQuotesThePathAsTheWindowShowsIt) {
         ADD_FAILURE() << "no file error";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + folder.Path() + "/" + MissingFolderAnsi + "/area.kml");
+                  "Cannot create file " + folder.Path() + "/" + MissingFolderAnsi +
+                      "/area.kml: No such file or directory");
     }
     EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST(SaveKmlDocument, ReportsAFailedWrite) {
-    // A device that takes no byte stands in for a full disk.
+    // A file-size limit below the document's size stands in for a full disk;
+    // its signal is ignored so that the write comes up short instead.
     const TTempFolder folder;
-    std::filesystem::create_symlink("/dev/full", folder.Entry("area.kml"));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved;
+    lowered.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    std::string message = "(no EWriteError)";
     try {
         SaveMoscow(folder.Entry("area"));
-        ADD_FAILURE() << "no EWriteError";
     } catch (const EWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Stream write error");
+        message = e.what();
     }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+    EXPECT_EQ(message, "Stream write error: File too large");
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST(WriteKmlFile, WritesUtf8WithAMarkAndCrLf) {

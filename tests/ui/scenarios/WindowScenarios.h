@@ -553,7 +553,8 @@ TYPED_TEST_P(WindowTest, SaveIntoMissingFolderReportsAndCreatesNothing) {
     w->AnswerSaveDialog(folder / "missing/area");
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_EQ(w->TakeErrors(), std::vector<std::string>{"Cannot create file " +
-                                                        (folder / "missing/area.kml") + "."});
+                                                        (folder / "missing/area.kml") +
+                                                        ": No such file or directory."});
     EXPECT_EQ(folder.FileCount(), 0u);
 }
 

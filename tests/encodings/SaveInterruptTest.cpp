@@ -1,0 +1,294 @@
+// Saves that are killed, that meet another save, or that run out of disk:
+// nothing old may be lost, nothing may be left behind, nobody may fail only
+// because another save held the file for a moment.
+
+#include "Encodings.h"
+#include "FileHandles.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::vector<std::string> Lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<kml/>"};
+const std::string OldBytes(8000, 'o');
+
+// Restores the writer's seams whatever the test did with them.
+class THooksGuard {
+public:
+    THooksGuard() = default;
+    THooksGuard(const THooksGuard &) = delete;
+    THooksGuard &operator=(const THooksGuard &) = delete;
+    ~THooksGuard() { FileWriteHooks() = TFileWriteHooks(); }
+};
+
+struct TKilledSave {
+    const char *name;
+    bool secondName;
+    std::string_view leftover;
+};
+
+TEST(SaveStringsToFile, NextSaveRemovesWhatAKilledSaveLeft) {
+    const THooksGuard hooks;
+    const TKilledSave saves[] = {
+        {"new content in a named temporary", false, NewContentSuffix},
+        {"copy aside of a file written in place", true, BackupSuffix},
+    };
+    for (const TKilledSave &save : saves) {
+        SCOPED_TRACE(save.name);
+        const TTempFolder folder;
+        const std::string file = folder.Path("area.kml");
+        WriteBytes(file, OldBytes);
+        if (save.secondName) {
+            ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
+        }
+        const TFolderSnapshot before = Snapshot(folder.Root());
+        FileWriteHooks().NamedTemporaryOnly = true;
+
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Stops where the new bytes are complete but not yet in place.
+            FileWriteHooks().BeforeReplace = [&] {
+                ::write(ready[1], "!", 1);
+                for (;;)
+                    ::pause();
+            };
+            try {
+                SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        ::close(ready[1]);
+        char signal = 0;
+        const bool stopped = ::read(ready[0], &signal, 1) == 1;
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(stopped) << "the save ended before it reached the stop";
+
+        const TFolderSnapshot killed = Snapshot(folder.Root());
+        std::vector<std::string> left;
+        for (const std::string &change : Changes(before, killed))
+            left.push_back(change.substr(0, change.find(' ')));
+        EXPECT_EQ(left, std::vector<std::string>{"added"});
+        const std::vector<std::string> names = folder.Entries();
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [&](const std::string &name) {
+                                    return IsTemporaryOf(name, "area.kml", save.leftover);
+                                }),
+                  1);
+
+        SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
+        TFolderSnapshot expected = before;
+        for (auto &entry : expected)
+            entry.second = "file:" + ReadBytes(file);
+        EXPECT_EQ(Changes(expected, Snapshot(folder.Root())), std::vector<std::string>{});
+        EXPECT_EQ(ReadBytes(file).substr(0, 3), "\xEF\xBB\xBF");
+    }
+}
+
+TEST(SaveStringsToFile, LeavesTheTemporaryOfALiveSaveAlone) {
+    const THooksGuard hooks;
+    const TTempFolder folder;
+    FileWriteHooks().NamedTemporaryOnly = true;
+    std::atomic<bool> paused = false;
+    std::atomic<bool> resume = false;
+    // Only the first save to get here stops.
+    FileWriteHooks().BeforeReplace = [&] {
+        if (paused.exchange(true))
+            return;
+        while (!resume)
+            std::this_thread::yield();
+    };
+    std::thread first([&] { SaveStringsToFile({"first"}, folder.Path("a.kml"), nullptr); });
+    while (!paused)
+        std::this_thread::yield();
+    const std::vector<std::string> during = folder.Entries();
+    SaveStringsToFile({"second"}, folder.Path("a.kml"), nullptr);
+    EXPECT_EQ(folder.Entries().size(), during.size() + 1);
+    resume = true;
+    first.join();
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"a.kml"});
+    EXPECT_EQ(ReadBytes(folder.Path("a.kml")), "first\r\n");
+}
+
+TEST(SaveStringsToFile, WaitsForALockHeldForAMoment) {
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "written in place" : "replaced");
+        const TTempFolder folder;
+        const std::string file = folder.Path("area.kml");
+        WriteBytes(file, OldBytes);
+        if (secondName) {
+            ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
+        }
+        const int holder = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        std::thread release([holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::close(holder);
+        });
+        EXPECT_NO_THROW(SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding()));
+        release.join();
+        EXPECT_EQ(ReadBytes(file).size(), 3 + Lines[0].size() + Lines[1].size() + 4);
+    }
+}
+
+TEST(SaveStringsToFile, TwoSavesAtOnceBothSucceed) {
+    constexpr int Rounds = 40;
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "written in place" : "replaced");
+        const TTempFolder folder;
+        const std::string file = folder.Path("area.kml");
+        WriteBytes(file, OldBytes);
+        if (secondName) {
+            ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
+        }
+        std::atomic<int> failures = 0;
+        std::string firstFailure;
+        // Each round starts both saves at the same moment.
+        std::barrier start(2);
+        const auto saver = [&](const std::string &line) {
+            for (int round = 0; round < Rounds; ++round) {
+                start.arrive_and_wait();
+                try {
+                    SaveStringsToFile({line}, file, TEncoding::Utf8Encoding());
+                } catch (const EAppError &error) {
+                    if (failures++ == 0)
+                        firstFailure = error.what();
+                }
+            }
+        };
+        std::thread one(saver, "one");
+        std::thread two(saver, "two");
+        one.join();
+        two.join();
+        EXPECT_EQ(failures, 0) << firstFailure;
+        const std::string bytes = ReadBytes(file);
+        EXPECT_TRUE(bytes == "\xEF\xBB\xBFone\r\n" || bytes == "\xEF\xBB\xBFtwo\r\n") << bytes;
+        const std::vector<std::string> expected =
+            secondName ? std::vector<std::string>{"area.kml", "other.kml"}
+                       : std::vector<std::string>{"area.kml"};
+        EXPECT_EQ(folder.Entries(), expected);
+    }
+}
+
+// A private mount of a small file system needs a mount namespace: root gets
+// one directly, anyone else through a user namespace where that is allowed.
+bool EnterPrivateMounts() {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << uid << " " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << gid << " " << gid << " 1";
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+constexpr std::size_t Page = 4096;
+// Sixteen pages: room for the old file, a few pages of filler, and nothing
+// for the new content.
+constexpr const char *SmallFileSystem = "size=64k";
+
+// Fills the file system up with one-page files, then frees the pages asked.
+void FillUpLeaving(const std::string &folder, int freePages) {
+    std::vector<std::string> fillers;
+    for (int n = 0;; ++n) {
+        const std::string path = folder + "/filler" + std::to_string(n);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string page(Page, 'f');
+        const bool whole = fd >= 0 && ::write(fd, page.data(), Page) == static_cast<ssize_t>(Page);
+        if (fd >= 0)
+            ::close(fd);
+        if (!whole) {
+            ::unlink(path.c_str());
+            break;
+        }
+        fillers.push_back(path);
+    }
+    for (int n = 0; n < freePages && !fillers.empty(); ++n) {
+        ::unlink(fillers.back().c_str());
+        fillers.pop_back();
+    }
+}
+
+// Runs in a child inside its own mount namespace; returns what the parent
+// checks: the message of the save, then each change of the folder.
+std::string SaveOnFullFileSystem(const std::string &mountPoint, bool secondName) {
+    if (!EnterPrivateMounts())
+        return "skip: no mount namespace here";
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, SmallFileSystem) != 0)
+        return "skip: cannot mount a tmpfs here";
+    const std::string file = mountPoint + "/area.kml";
+    WriteBytes(file, OldBytes);
+    if (secondName)
+        ::link(file.c_str(), (mountPoint + "/other.kml").c_str());
+    // Written in place, the copy aside takes two pages and the growth one more.
+    FillUpLeaving(mountPoint, secondName ? 3 : 1);
+    const TFolderSnapshot before = Snapshot(mountPoint);
+    std::string result = "(no exception)";
+    try {
+        SaveStringsToFile({std::string(5 * Page, 'n')}, file, TEncoding::Utf8Encoding());
+    } catch (const EAppError &error) {
+        result = error.what();
+    }
+    for (const std::string &change : Changes(before, Snapshot(mountPoint)))
+        result += "\n" + change;
+    return result;
+}
+
+TEST(SaveStringsToFile, FullFileSystemLosesNothing) {
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "written in place" : "replaced");
+        const TTempFolder folder;
+        const std::string mountPoint = folder.Path("small");
+        ASSERT_EQ(::mkdir(mountPoint.c_str(), 0700), 0);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            const std::string result = SaveOnFullFileSystem(mountPoint, secondName);
+            const bool sent =
+                ::write(report[1], result.data(), result.size()) == ssize_t(result.size());
+            ::_exit(sent ? 0 : 1);
+        }
+        ::close(report[1]);
+        std::string result;
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(report[0], buffer, sizeof buffer)) > 0)
+            result.append(buffer, static_cast<std::size_t>(got));
+        ::close(report[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << result;
+        if (result.rfind("skip:", 0) == 0)
+            GTEST_SKIP() << result;
+        EXPECT_EQ(result, "Stream write error: No space left on device");
+    }
+}
+
+} // namespace
