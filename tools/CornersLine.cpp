@@ -105,6 +105,9 @@ void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool 
     try {
         // The window's order: both center texts, then H, then V.
         const std::string latText = CenterDecimalText(input.Fields[0], 'N', decimalSeparator);
+        // A failing latitude is reported before anything of the longitude.
+        if (IsDMSCenterText(input.Fields[1]))
+            ParseNumber(latText, decimalSeparator);
         const std::string lonText = CenterDecimalText(input.Fields[1], 'E', decimalSeparator);
         const TGeoPoint center = ConvertCenter(latText, lonText, decimalSeparator);
         if (withDegrees) {
