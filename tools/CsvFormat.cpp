@@ -14,19 +14,25 @@ constexpr std::string_view HeaderRow =
     "lt_lat,lt_lon,ld_lat,ld_lon,rt_lat,rt_lon,rd_lat,rd_lon,WKT,error\r\n";
 constexpr std::string_view RowEnd = "\r\n";
 
-// A field with a comma, quote or line break is quoted, its quotes doubled.
+// Readers of CSV stop a field at a NUL byte and drop the rest of the row, so
+// control characters other than tab become "?", as in the KML documents.
+char Printable(char c) {
+    const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    return control ? '?' : c;
+}
+
+// A field with a comma or quote is quoted, its quotes doubled.
 void AppendField(std::string& output, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        output += text;
-        return;
-    }
-    output += '"';
+    const bool quoted = text.find_first_of(",\"") != std::string_view::npos;
+    if (quoted)
+        output += '"';
     for (const char c : text) {
         if (c == '"')
             output += '"';
-        output += c;
+        output += Printable(c);
     }
-    output += '"';
+    if (quoted)
+        output += '"';
 }
 
 class TCsvWriter : public TCornersWriter {
