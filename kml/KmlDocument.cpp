@@ -71,9 +71,9 @@ std::vector<std::string> BuildKmlLines(std::string_view name, std::string_view l
         "<kml xmlns=\"" + std::string(KmlNamespaceUri) + "\"><Document><name>SelRect</name>",
         std::string(OutlineStyleFirstLine),
         std::string(OutlineStyleLastLine),
-        "<styleUrl>" + std::string(OutlineStyleUrl) + "</styleUrl><Placemark><name>" + EscapeXmlText(name) +
-            "</name><Point><coordinates>" + EscapeXmlText(lonText) + "," + EscapeXmlText(latText) +
-            ",0</coordinates></Point></Placemark>",
+        "<styleUrl>" + std::string(OutlineStyleUrl) + "</styleUrl><Placemark><name>" +
+            EscapeXmlText(name) + "</name><Point><coordinates>" + EscapeXmlText(lonText) + "," +
+            EscapeXmlText(latText) + ",0</coordinates></Point></Placemark>",
         "<Placemark><LineString><tessellate>1</tessellate>",
         "<coordinates>" + std::string(ring) + "</coordinates></LineString>",
         "</Placemark></Document></kml>",

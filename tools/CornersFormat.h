@@ -35,5 +35,4 @@ std::unique_ptr<TCornersWriter> MakeWktWriter();
 std::unique_ptr<TCornersWriter> MakeCornersWriter(TOutputFormat format);
 
 // "line 12: " followed by the line's error and "\n", for standard error.
-void AppendLineError(const TCornersInput& input, const TCornersResult& result,
-                     std::string& errors);
+void AppendLineError(const TCornersInput& input, const TCornersResult& result, std::string& errors);

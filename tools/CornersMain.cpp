@@ -102,7 +102,8 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
                 return problem;
             if (!IsUsableSeparator(value))
                 return "the separator must be one punctuation character other than a quote, "
-                       "not '" + std::string(value) + "'";
+                       "not '" +
+                       std::string(value) + "'";
             options.DecimalSeparator = value[0];
         } else if (OptionValue("--format", argc, argv, i, value, problem)) {
             if (!problem.empty())

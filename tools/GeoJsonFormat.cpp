@@ -13,8 +13,8 @@ using TJson = nlohmann::ordered_json;
 constexpr std::string_view CollectionHead = "{\"type\":\"FeatureCollection\",\"features\":[\n";
 constexpr std::string_view CollectionTail = "\n]}\n";
 constexpr std::string_view FeatureSeparator = ",\n";
-constexpr std::array<const char*, CornerFieldCount> TextKeys = {
-    "LTLat", "LTLon", "LDLat", "LDLon", "RTLat", "RTLon", "RDLat", "RDLon"};
+constexpr std::array<const char*, CornerFieldCount> TextKeys = {"LTLat", "LTLon", "LDLat", "LDLon",
+                                                                "RTLat", "RTLon", "RDLat", "RDLon"};
 
 // Coordinates are written by hand rather than through the JSON library, so
 // that each is the shortest text that reads back as the computed double.
@@ -87,7 +87,8 @@ public:
         properties["h"] = Optional(result.H);
         properties["v"] = Optional(result.V);
         for (std::size_t i = 0; i < CornerFieldCount; ++i)
-            properties[TextKeys[i]] = i < result.TextCount ? TJson(result.Texts[i]) : TJson(nullptr);
+            properties[TextKeys[i]] =
+                i < result.TextCount ? TJson(result.Texts[i]) : TJson(nullptr);
         properties["error"] = result.Failed() ? TJson(result.Error) : TJson(nullptr);
 
         output += "{\"type\":\"Feature\",\"geometry\":";

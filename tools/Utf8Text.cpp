@@ -49,9 +49,8 @@ std::size_t SequenceLength(std::string_view text) {
 } // namespace
 
 void AppendValidUtf8(std::string& output, std::string_view text) {
-    const auto firstHigh = std::find_if(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) >= 0x80;
-    });
+    const auto firstHigh = std::find_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     const std::size_t ascii = static_cast<std::size_t>(firstHigh - text.begin());
     output.append(text.substr(0, ascii));
     for (std::size_t i = ascii; i < text.size();) {

@@ -40,8 +40,8 @@ std::vector<std::string> AwkwardNames() {
 struct TCenter {
     std::string Lat, Lon;
 };
-const std::vector<TCenter> Centers = {{"55.75", "37.62"}, {"-33.8679", "151.2086"},
-                                      {"0", "179.9995"},  {"64.1", "-21.9"}};
+const std::vector<TCenter> Centers = {
+    {"55.75", "37.62"}, {"-33.8679", "151.2086"}, {"0", "179.9995"}, {"64.1", "-21.9"}};
 constexpr double Extent = 200;
 constexpr double Tolerance = 1e-9;
 

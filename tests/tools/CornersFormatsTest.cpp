@@ -50,8 +50,8 @@ std::vector<json> Polygons(const json& geometry) {
 }
 
 TEST(SelrectCornersWkt, WritesOnePolygonPerLineInTheWindowsRingOrder) {
-    const TRun run = RunCorners("55.75 37.62 200 200 Moscow\n\nx 0 0 0\n-33.8679 151.2086 500 1e3\n",
-                                {"--format", "wkt"});
+    const TRun run = RunCorners(
+        "55.75 37.62 200 200 Moscow\n\nx 0 0 0\n-33.8679 151.2086 500 1e3\n", {"--format", "wkt"});
     EXPECT_EQ(run.Out, WktOf(ExpectedCorners("55.75", "37.62", 200, 200)) + "\n\n\n" +
                            WktOf(ExpectedCorners("-33.8679", "151.2086", 500, 1000)) + "\n");
     EXPECT_EQ(run.Err, "line 3: 'x' is not a valid floating point value\n");
@@ -75,11 +75,18 @@ TEST(SelrectCornersCsv, QuotesTheTextsAndHoldsEveryColumn) {
               "line,lat,lon,h,v,name,LTLat,LTLon,LDLat,LDLon,RTLat,RTLon,RDLat,RDLon,"
               "lt_lat,lt_lon,ld_lat,ld_lon,rt_lat,rt_lon,rd_lat,rd_lon,WKT,error\r\n"
               "1,\"55,75\",\"37,62\",200,200,\"Red \"\"Square\"\", north\","
-              "\"N55" + Deg + "45'3,24\"\"\",\"E37" + Deg + "37'6,25\"\"\","
-              "\"N55" + Deg + "44'56,76\"\"\",\"E37" + Deg + "37'6,25\"\"\","
-              "\"N55" + Deg + "45'3,24\"\"\",\"E37" + Deg + "37'17,75\"\"\","
-              "\"N55" + Deg + "44'56,76\"\"\",\"E37" + Deg + "37'17,75\"\"\"" +
-                  numbers + ",\"" + WktOf(corners) + "\",\r\n" +
+              "\"N55" +
+                  Deg + "45'3,24\"\"\",\"E37" + Deg +
+                  "37'6,25\"\"\","
+                  "\"N55" +
+                  Deg + "44'56,76\"\"\",\"E37" + Deg +
+                  "37'6,25\"\"\","
+                  "\"N55" +
+                  Deg + "45'3,24\"\"\",\"E37" + Deg +
+                  "37'17,75\"\"\","
+                  "\"N55" +
+                  Deg + "44'56,76\"\"\",\"E37" + Deg + "37'17,75\"\"\"" + numbers + ",\"" +
+                  WktOf(corners) + "\",\r\n" +
                   "2,1,2,3,,,,,,,,,,,,,,,,,,,,expected 4 fields: lat lon H V; found 3\r\n");
     EXPECT_EQ(run.ExitCode, 1);
 }

@@ -71,13 +71,13 @@ TEST(SelrectCorners, ReportsAFailingLineAndGoesOn) {
     const std::string zero = "N0" + Deg + "0'0.00\"";
     const std::string zeroLon = "E0" + Deg + "0'0.00\"";
     const TRun run = RunCorners("abc 0 200 200\n"
-                                       "\n"
-                                       "0 0 0 0\n"
-                                       "55.75 37.62 200\n"
-                                       "0 1e19 200 200\n"
-                                       "0 0 1e400 200\n"
-                                       "0 0 200 x\n"
-                                       "55.75 37.62 200 200\n");
+                                "\n"
+                                "0 0 0 0\n"
+                                "55.75 37.62 200\n"
+                                "0 1e19 200 200\n"
+                                "0 0 1e400 200\n"
+                                "0 0 200 x\n"
+                                "55.75 37.62 200 200\n");
     const std::string expected =
         Line({}, "'abc' is not a valid floating point value") + "\n" +
         Line({zero, zeroLon, zero, zeroLon, zero, zeroLon, zero, zeroLon}, "") +
@@ -99,7 +99,7 @@ TEST(SelrectCorners, ChecksTheLatitudeBeforeTheLongitude) {
 
 TEST(SelrectCorners, UsesTheCommaSeparatorWhenAsked) {
     const std::vector<std::vector<std::string>> argumentRows = {{"--separator", ","},
-                                                               {"--separator=,"}};
+                                                                {"--separator=,"}};
     for (const std::vector<std::string>& arguments : argumentRows) {
         SCOPED_TRACE(arguments.front());
         const TRun run = RunCorners("55,75 37,62 200 200\n55.75 37.62 200 200\n", arguments);
@@ -117,15 +117,20 @@ TEST(SelrectCorners, UsesTheCommaSeparatorWhenAsked) {
 }
 
 TEST(SelrectCorners, WritesInputThatIsNotUtf8AsReplacementCharacters) {
-    const TRun run = RunCorners("55" + Deg + "45 37.62 200 200\n\xFF\x01 0 0 0\n"
-                                "\xC0\xAF" "\xED\xA0\x80" "\xF4\x90\x80\x80" "\xE2\x82 0 0 0\n"
+    const TRun run = RunCorners("55" + Deg +
+                                "45 37.62 200 200\n\xFF\x01 0 0 0\n"
+                                "\xC0\xAF"
+                                "\xED\xA0\x80"
+                                "\xF4\x90\x80\x80"
+                                "\xE2\x82 0 0 0\n"
                                 "\xD0\x9F\xF0\x9F\x98\x80 0 0 0\n");
     // A degree mark makes a DMS center, whose seconds are missing here.
-    EXPECT_EQ(run.Out, Line({}, "'' is not a valid floating point value") +
-                           Line({}, "'" + Replacement + "\x01' is not a valid floating point value") +
-                           Line({}, "'" + Repeated(Replacement, 11) +
-                                        "' is not a valid floating point value") +
-                           Line({}, "'\xD0\x9F\xF0\x9F\x98\x80' is not a valid floating point value"));
+    EXPECT_EQ(
+        run.Out,
+        Line({}, "'' is not a valid floating point value") +
+            Line({}, "'" + Replacement + "\x01' is not a valid floating point value") +
+            Line({}, "'" + Repeated(Replacement, 11) + "' is not a valid floating point value") +
+            Line({}, "'\xD0\x9F\xF0\x9F\x98\x80' is not a valid floating point value"));
     EXPECT_EQ(run.ExitCode, 1);
 }
 
