@@ -2,6 +2,7 @@
 
 #include "AngleText.h"
 #include "NumberText.h"
+#include "XmlText.h"
 
 namespace {
 
@@ -12,37 +13,6 @@ constexpr char PathSeparator = '/';
 // digits never binds for an angle, so the fixed form is always produced.
 constexpr int CornerPrecision = 15;
 constexpr int CornerDecimals = 8;
-
-// XML 1.0 admits no control character except tab, line feed and carriage
-// return, not even as a character reference. Such bytes can come from a file
-// name or a pasted center text; a "?" keeps the document readable.
-bool IsForbiddenInXml(unsigned char c) {
-    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-}
-
-// ">" is escaped too: "]]>" may not stand in character data, and a file may
-// well be named so.
-std::string EscapeXmlText(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += IsForbiddenInXml(static_cast<unsigned char>(c)) ? '?' : c;
-            break;
-        }
-    }
-    return escaped;
-}
 
 std::string RingPoint(const std::string& lon, const std::string& lat) {
     return lon + "," + lat + ",0";
@@ -97,13 +67,13 @@ TKmlTarget SplitKmlTarget(std::string_view chosenPath) {
 std::vector<std::string> BuildKmlLines(std::string_view name, std::string_view lonText,
                                        std::string_view latText, std::string_view ring) {
     return {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-        "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>SelRect</name>",
-        "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>",
-        "</Style>",
-        "<styleUrl>#poly</styleUrl><Placemark><name>" + EscapeXmlText(name) +
-            "</name><Point><coordinates>" + EscapeXmlText(lonText) + "," + EscapeXmlText(latText) +
-            ",0</coordinates></Point></Placemark>",
+        std::string(KmlDeclarationLine),
+        "<kml xmlns=\"" + std::string(KmlNamespaceUri) + "\"><Document><name>SelRect</name>",
+        std::string(OutlineStyleFirstLine),
+        std::string(OutlineStyleLastLine),
+        "<styleUrl>" + std::string(OutlineStyleUrl) + "</styleUrl><Placemark><name>" +
+            EscapeXmlText(name) + "</name><Point><coordinates>" + EscapeXmlText(lonText) + "," +
+            EscapeXmlText(latText) + ",0</coordinates></Point></Placemark>",
         "<Placemark><LineString><tessellate>1</tessellate>",
         "<coordinates>" + std::string(ring) + "</coordinates></LineString>",
         "</Placemark></Document></kml>",

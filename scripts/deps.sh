@@ -12,7 +12,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev nlohmann-json3-dev
   qt6-base-dev fonts-dejavu-core fonts-dejavu-extra
   libxml2-utils locales
 )
@@ -26,7 +26,7 @@ for option in "$@"; do
     --e2e) packages+=("${e2e[@]}"); locales_needed=1 ;;
     --fuzz) packages+=("${fuzz[@]}") ;;
     --package) packages+=("${package[@]}") ;;
-    --test) packages+=("${e2e[@]}" "${fuzz[@]}" "${package[@]}" gdal-bin); locales_needed=1 ;;
+    --test) packages+=("${e2e[@]}" "${fuzz[@]}" "${package[@]}" gdal-bin gpsbabel); locales_needed=1 ;;
     *) echo "usage: $0 [--test] [--e2e] [--fuzz] [--package]" >&2; exit 2 ;;
   esac
 done

@@ -1,37 +1,22 @@
 #include "CornersLine.h"
 
-#include "AngleText.h"
-#include "Corners.h"
+#include "CenterText.h"
 #include "Errors.h"
+#include "LineReader.h"
 #include "NumberText.h"
+#include "Utf8Text.h"
 
-#include <array>
 #include <charconv>
 #include <exception>
-#include <vector>
 
 namespace {
 
-constexpr std::string_view Utf8DegreeMark = "\xC2\xB0";
 constexpr char FieldSeparator = '\t';
+constexpr std::array<TCorner, 4> WriteOrder = {TCorner::LT, TCorner::LD, TCorner::RT, TCorner::RD};
+constexpr std::size_t TextsPerCorner = 2;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i]))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
-            ++i;
-        if (i > start)
-            fields.push_back(line.substr(start, i - start));
-    }
-    return fields;
 }
 
 std::string FieldCountMessage(std::size_t found) {
@@ -40,56 +25,134 @@ std::string FieldCountMessage(std::size_t found) {
     return "expected 4 fields: lat lon H V; found " + std::string(count, end);
 }
 
-} // namespace
-
-std::string DegreeMarksToUtf8(std::string_view text) {
-    std::string result;
-    result.reserve(text.size() + 4);
-    for (const char c : text) {
-        if (c == DegreeMark)
-            result += Utf8DegreeMark;
-        else
-            result += c;
-    }
-    return result;
+std::string TooLongMessage() {
+    char limit[24];
+    const auto [end, error] = std::to_chars(limit, limit + sizeof limit, MaxLineBytes);
+    return "the line is longer than " + std::string(limit, end) + " bytes";
 }
 
-bool AppendCornersLine(std::string_view line, char decimalSeparator, std::string& output) {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    const std::vector<std::string_view> fields = SplitFields(line);
-    if (fields.empty()) {
-        output += '\n';
-        return true;
-    }
+// The window holds the center as the texts of its decimal fields.
+std::string CenterDecimalText(std::string_view field, char letter, char decimalSeparator) {
+    return IsDMSCenterText(field) ? DMSCenterToDecimal(field, letter, decimalSeparator)
+                                  : std::string(field);
+}
 
-    std::array<std::string, CornerFieldCount> texts;
-    std::string failure;
-    if (fields.size() != CornersInputFieldCount) {
-        failure = FieldCountMessage(fields.size());
-    } else {
+std::optional<double> DegreesOf(const std::string& decimalText, char decimalSeparator) {
+    try {
+        return RoundToDouble(ParseNumber(decimalText, decimalSeparator));
+    } catch (const EAppError&) {
+        return std::nullopt;
+    }
+}
+
+void AddDegrees(TGeoPoint center, double h, double v, TCornersResult& result) {
+    const std::size_t corners = result.TextCount / TextsPerCorner;
+    for (std::size_t i = 0; i < corners; ++i) {
         try {
-            // The window's order: both center texts, then H, then V.
-            const TGeoPoint center = ConvertCenter(fields[0], fields[1], decimalSeparator);
-            const double h = RoundToDouble(ParseNumber(fields[2], decimalSeparator));
-            const double v = RoundToDouble(ParseNumber(fields[3], decimalSeparator));
-            WriteCorners(center, h, v, decimalSeparator,
-                         [&texts](TCornerField field, const std::string& text) {
-                             texts[static_cast<std::size_t>(field)] = text;
-                         });
-        } catch (const std::exception& e) {
-            // The message quotes the input as typed, so it is copied as is.
-            failure = e.what();
-            if (failure.empty())
-                failure = "failed";
+            const TGeoPoint corner = ComputeCorner(center.Lat, center.Lon, h, v, WriteOrder[i]);
+            result.Degrees[TextsPerCorner * i] = corner.Lat;
+            result.Degrees[TextsPerCorner * i + 1] = corner.Lon;
+            result.DegreeCount = TextsPerCorner * (i + 1);
+        } catch (const EAppError&) {
+            return;
         }
     }
+}
 
-    for (const std::string& text : texts) {
-        output += DegreeMarksToUtf8(text);
+} // namespace
+
+TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool tooLong) {
+    TCornersInput input;
+    input.Number = number;
+    input.TooLong = tooLong;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        if (input.FieldCount == CornersInputFieldCount) {
+            input.Name = line.substr(i);
+            break;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        input.Fields[input.FieldCount++] = line.substr(start, i - start);
+    }
+    return input;
+}
+
+void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool withDegrees,
+                        TCornersResult& result) {
+    result.TextCount = 0;
+    result.DegreeCount = 0;
+    result.CenterLat.reset();
+    result.CenterLon.reset();
+    result.H.reset();
+    result.V.reset();
+    result.Error.clear();
+    if (input.Blank())
+        return;
+    if (input.TooLong) {
+        result.Error = TooLongMessage();
+        return;
+    }
+    if (input.FieldCount != CornersInputFieldCount) {
+        result.Error = FieldCountMessage(input.FieldCount);
+        return;
+    }
+    try {
+        // The window's order: both center texts, then H, then V.
+        const std::string latText = CenterDecimalText(input.Fields[0], 'N', decimalSeparator);
+        // A failing latitude is reported before anything of the longitude.
+        if (IsDMSCenterText(input.Fields[1]))
+            ParseNumber(latText, decimalSeparator);
+        const std::string lonText = CenterDecimalText(input.Fields[1], 'E', decimalSeparator);
+        const TGeoPoint center = ConvertCenter(latText, lonText, decimalSeparator);
+        if (withDegrees) {
+            result.CenterLat = DegreesOf(latText, decimalSeparator);
+            result.CenterLon = DegreesOf(lonText, decimalSeparator);
+        }
+        const double h = RoundToDouble(ParseNumber(input.Fields[2], decimalSeparator));
+        result.H = h;
+        const double v = RoundToDouble(ParseNumber(input.Fields[3], decimalSeparator));
+        result.V = v;
+        try {
+            WriteCorners(center, h, v, decimalSeparator,
+                         [&result](TCornerField, const std::string& text) {
+                             std::string& slot = result.Texts[result.TextCount++];
+                             slot.clear();
+                             AppendDegreeMarksAsUtf8(slot, text);
+                         });
+        } catch (...) {
+            if (withDegrees)
+                AddDegrees(center, h, v, result);
+            throw;
+        }
+        if (withDegrees)
+            AddDegrees(center, h, v, result);
+    } catch (const EAppError& e) {
+        // The message quotes the input, which need not be UTF-8; its NUL
+        // bytes are kept, as the window's error box keeps them.
+        AppendValidUtf8(result.Error, e.Message());
+        if (result.Error.empty())
+            result.Error = "failed";
+    } catch (const std::exception& e) {
+        AppendValidUtf8(result.Error, e.what());
+    }
+}
+
+void AppendTsvLine(const TCornersInput& input, const TCornersResult& result, std::string& output) {
+    if (input.Blank()) {
+        output += '\n';
+        return;
+    }
+    for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+        if (i < result.TextCount)
+            output += result.Texts[i];
         output += FieldSeparator;
     }
-    output += failure;
+    output += result.Error;
     output += '\n';
-    return failure.empty();
 }

@@ -1,20 +1,52 @@
 #pragma once
-// One input line of the corner tool turned into one output line.
+// One input line of the corner tool: its fields and what was computed from them.
 
+#include "Corners.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// Fields of a corner line: lat lon H V, separated by runs of spaces or tabs.
-constexpr int CornersInputFieldCount = 4;
+// Fields of a corner line: lat lon H V, separated by runs of spaces or tabs,
+// then optionally the rectangle's name: the rest of the line.
+constexpr std::size_t CornersInputFieldCount = 4;
 
-// Replaces each degree mark byte of the 8-bit code page by its UTF-8 form;
-// every other byte is copied. Only for texts the geodesy code wrote, which
-// hold nothing else outside ASCII.
-std::string DegreeMarksToUtf8(std::string_view text);
+struct TCornersInput {
+    std::size_t Number = 0; // line number, from 1
+    std::array<std::string_view, CornersInputFieldCount> Fields{};
+    std::size_t FieldCount = 0; // fields found, at most CornersInputFieldCount
+    std::string_view Name;      // empty when the line has none
+    bool TooLong = false;       // refused unread
+    bool Blank() const { return FieldCount == 0 && !TooLong; }
+};
 
-// Appends to `output` the line for `line` (without its line end; a trailing
-// CR is dropped): the eight corner texts in write order and a ninth field with
-// the failure's message, tab-separated, ended by "\n". Fields not written
-// before a failure stay empty. A blank line gives a blank line.
-// Returns false when the line failed.
-bool AppendCornersLine(std::string_view line, char decimalSeparator, std::string& output);
+// Views into `line`, which must outlive them. Fields past the fourth are the
+// name, so nothing beyond four views is ever kept.
+TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool tooLong);
+
+// Reused from line to line, so a long run allocates nothing once warm.
+struct TCornersResult {
+    // In the order LTLat LTLon LDLat LDLon RTLat RTLon RDLat RDLon, degree
+    // marks in UTF-8; those at TextCount and after were not computed.
+    std::array<std::string, CornerFieldCount> Texts;
+    std::size_t TextCount = 0;
+    // The values the texts were formatted from, in degrees; only with Degrees
+    // asked for, and only for the corners whose two texts were written.
+    std::array<double, CornerFieldCount> Degrees{};
+    std::size_t DegreeCount = 0;
+    std::optional<double> CenterLat, CenterLon; // degrees, as the window holds them
+    std::optional<double> H, V;                 // metres
+    std::string Error;                          // empty on success; always UTF-8
+    bool Failed() const { return !Error.empty(); }
+};
+
+// Computes the corners of a non-blank line as the window's Calculate command
+// would from the same field texts. Failures end up in result.Error.
+void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool withDegrees,
+                        TCornersResult& result);
+
+// The eight texts and the error, tab-separated, ended by "\n"; a blank line
+// gives "\n".
+void AppendTsvLine(const TCornersInput& input, const TCornersResult& result, std::string& output);

@@ -1,11 +1,16 @@
 // selrect-corners: the corner computation of the window's Calculate command
 // for scripts, one rectangle per input line.
 
+#include "CornersFormat.h"
 #include "CornersLine.h"
+#include "LineReader.h"
+#include "OutputBuffer.h"
+#include "UsageText.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,50 +18,28 @@ namespace {
 
 constexpr std::string_view ProgramName = "selrect-corners";
 
-constexpr std::string_view UsageText =
-    "Usage: selrect-corners [--separator C] < lines\n"
-    "\n"
-    "Computes the corners of rectangles on a sphere of radius 6371000 m, the way\n"
-    "the window's \"Calculate\" command does.\n"
-    "\n"
-    "Each input line holds four numbers separated by spaces or tabs:\n"
-    "  lat lon H V\n"
-    "lat, lon  the center in decimal degrees (north and east positive)\n"
-    "H, V      the east-west and north-south extents in metres\n"
-    "A number is an optional sign, digits with at most one decimal separator and\n"
-    "an optional exponent (such as 1.5E3); no thousands separators.\n"
-    "\n"
-    "Each output line holds nine tab-separated fields: the corner texts\n"
-    "  LTLat LTLon LDLat LDLon RTLat RTLon RDLat RDLon\n"
-    "(LT north-west, LD south-west, RT north-east, RD south-east), such as\n"
-    "N55\xC2\xB0"
-    "45'3.24\" and E37\xC2\xB0"
-    "37'6.25\", and a ninth field: empty when the\n"
-    "line succeeded, otherwise the error message. Fields that were not computed\n"
-    "before an error are empty. Every latitude text starts with N and every\n"
-    "longitude text with E: southern and western values are negative, each part\n"
-    "with its own sign (N-33\xC2\xB0"
-    "-53'-58.38\"). Longitudes are not wrapped\n"
-    "at 180 degrees.\n"
-    "A blank input line gives a blank output line, so output line N always\n"
-    "belongs to input line N. CR LF line ends are accepted. Output is UTF-8.\n"
-    "\n"
-    "Options:\n"
-    "  --separator C  the decimal separator of every number read and written:\n"
-    "                 one character such as \".\" (the default) or \",\"\n"
-    "  --help, -h     show this text and exit\n"
-    "\n"
-    "Exit status: 0 when every line succeeded, 1 when a line failed,\n"
-    "2 on a usage error.\n";
-
 constexpr int ExitSuccess = 0;
-constexpr int ExitLineFailed = 1;
+constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-constexpr std::size_t ChunkSize = 1 << 16;
+// Diagnostics are best effort: there is nowhere left to report their failure.
+void WriteErrors(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t wrote = write(STDERR_FILENO, text.data(), text.size());
+        if (wrote <= 0)
+            return;
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+}
 
-void Write(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+void Complain(std::string_view problem, int error) {
+    std::string message(ProgramName);
+    message += ": ";
+    message += problem;
+    message += ": ";
+    message += std::strerror(error);
+    message += '\n';
+    WriteErrors(message);
 }
 
 int UsageError(std::string_view problem) {
@@ -64,13 +47,14 @@ int UsageError(std::string_view problem) {
     message += ": ";
     message += problem;
     message += "\n\n";
-    Write(stderr, message);
-    Write(stderr, UsageText);
+    message += UsageText;
+    WriteErrors(message);
     return ExitUsage;
 }
 
-// Digits, signs, exponent letters and blanks are part of the number or
-// field syntax and cannot separate decimals.
+// Digits, signs, exponent letters and blanks are part of the number or field
+// syntax and cannot separate decimals; quotes would make the corner texts,
+// which end in a second mark, unreadable.
 bool IsUsableSeparator(std::string_view value) {
     if (value.size() != 1)
         return false;
@@ -78,39 +62,62 @@ bool IsUsableSeparator(std::string_view value) {
     const bool printable = c > ' ' && c < '\x7F';
     const bool alphanumeric =
         (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    return printable && !alphanumeric && c != '+' && c != '-';
+    return printable && !alphanumeric && c != '+' && c != '-' && c != '\'' && c != '"';
 }
 
 struct TOptions {
     char DecimalSeparator = '.';
+    TOutputFormat Format = TOutputFormat::Tsv;
     bool Help = false;
 };
 
+// The value of "--name value" or "--name=value"; false when `arg` is not that option.
+bool OptionValue(std::string_view name, int argc, char** argv, int& i, std::string_view& value,
+                 std::string& problem) {
+    const std::string_view arg = argv[i];
+    if (arg == name) {
+        if (i + 1 >= argc)
+            problem = std::string(name) + " needs a value";
+        else
+            value = argv[++i];
+        return true;
+    }
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
 // Returns an empty text on success, else the problem to report.
 std::string ParseOptions(int argc, char** argv, TOptions& options) {
-    constexpr std::string_view SeparatorOption = "--separator";
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string_view value;
+        std::string problem;
         if (arg == "--help" || arg == "-h") {
             options.Help = true;
-            continue;
-        }
-        if (arg == SeparatorOption) {
-            if (i + 1 >= argc)
-                return "--separator needs a value";
-            value = argv[++i];
-        } else if (arg.substr(0, SeparatorOption.size() + 1) == "--separator=") {
-            value = arg.substr(SeparatorOption.size() + 1);
+        } else if (OptionValue("--separator", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return problem;
+            if (!IsUsableSeparator(value))
+                return "the separator must be one punctuation character other than a quote, "
+                       "not '" +
+                       std::string(value) + "'";
+            options.DecimalSeparator = value[0];
+        } else if (OptionValue("--format", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return problem;
+            const auto format = OutputFormatNamed(value);
+            if (!format)
+                return "unknown format '" + std::string(value) +
+                       "': use tsv, csv, geojson, kml or wkt";
+            options.Format = *format;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + std::string(arg) + "'";
         } else {
             return "unexpected argument '" + std::string(arg) + "'";
         }
-        if (!IsUsableSeparator(value))
-            return "the separator must be one punctuation character, not '" + std::string(value) +
-                   "'";
-        options.DecimalSeparator = value[0];
     }
     return {};
 }
@@ -122,45 +129,48 @@ int main(int argc, char** argv) {
     const std::string problem = ParseOptions(argc, argv, options);
     if (!problem.empty())
         return UsageError(problem);
+
+    TOutputBuffer output(STDOUT_FILENO);
     if (options.Help) {
-        Write(stdout, UsageText);
-        return std::fflush(stdout) == 0 ? ExitSuccess : ExitLineFailed;
+        output.Text() += UsageText;
+        if (output.Flush())
+            return ExitSuccess;
+        Complain("cannot write the output", output.Error());
+        return ExitFailed;
     }
 
+    const std::unique_ptr<TCornersWriter> writer = MakeCornersWriter(options.Format);
+    const bool withDegrees = writer->NeedsDegrees();
+    TLineReader reader(STDIN_FILENO);
+    TInputLine line;
+    TCornersResult result;
+    std::string errors;
+    std::size_t number = 0;
     bool allSucceeded = true;
-    std::string pending;
-    std::string output;
-    auto processLine = [&](std::string_view line) {
-        allSucceeded = AppendCornersLine(line, options.DecimalSeparator, output) && allSucceeded;
-        if (output.size() >= ChunkSize) {
-            Write(stdout, output);
-            output.clear();
+
+    writer->Begin(output.Text());
+    while (reader.Next(line)) {
+        const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
+        ComputeCornersLine(input, options.DecimalSeparator, withDegrees, result);
+        allSucceeded = allSucceeded && !result.Failed();
+        writer->Write(input, result, output.Text(), errors);
+        if (!errors.empty()) {
+            WriteErrors(errors);
+            errors.clear();
         }
-    };
-
-    std::string chunk(ChunkSize, '\0');
-    std::size_t count;
-    while ((count = std::fread(chunk.data(), 1, chunk.size(), stdin)) > 0) {
-        pending.append(chunk.data(), count);
-        std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos;
-             start = end + 1)
-            processLine(std::string_view(pending).substr(start, end - start));
-        pending.erase(0, start);
+        if (!output.Pass()) {
+            Complain("cannot write the output", output.Error());
+            return ExitFailed;
+        }
     }
-    if (!pending.empty())
-        processLine(pending);
-    Write(stdout, output);
-
-    if (std::ferror(stdin)) {
-        Write(stderr,
-              std::string(ProgramName) + ": cannot read the input: " + std::strerror(errno) + "\n");
+    if (reader.Error() != 0) {
+        Complain("cannot read the input", reader.Error());
         allSucceeded = false;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Write(stderr, std::string(ProgramName) +
-                          ": cannot write the output: " + std::strerror(errno) + "\n");
-        allSucceeded = false;
+    writer->End(output.Text());
+    if (!output.Flush()) {
+        Complain("cannot write the output", output.Error());
+        return ExitFailed;
     }
-    return allSucceeded ? ExitSuccess : ExitLineFailed;
+    return allSucceeded ? ExitSuccess : ExitFailed;
 }

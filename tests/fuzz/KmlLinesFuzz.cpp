@@ -38,17 +38,13 @@ void CheckTarget(std::string_view path, const TKmlTarget& target) {
         FailProperty("another target path", target.Path);
 }
 
-// The text a parser reports for a name: controls become "?", line ends are
-// normalised to line feeds by every XML reader.
+// The text a parser reports for a name: controls become "?"; line ends are
+// written as references, so a reader gives them back unchanged.
 std::string ParsedForm(std::string_view text) {
     std::string form;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\r') {
-            form += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else if (c < 0x20 && c != '\t' && c != '\n') {
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
             form += '?';
         } else {
             form += static_cast<char>(c);

@@ -203,7 +203,8 @@ TEST(BuildKmlLines, EscapesTheName) {
         {"a\x01" "b", "a?b"},
         {std::string("a\0b", 3), "a?b"},
         {"\x1B\x1F", "??"},
-        {"a\tb\nc\rd", "a\tb\nc\rd"},
+        {"a\tb\nc\rd", "a\tb&#10;c&#13;d"},
+        {"\r\n", "&#13;&#10;"},
         {" \x7F", " \x7F"},
         {"", ""},
         // The name stays in the window's code page: the file's encoding

@@ -123,6 +123,49 @@ TEST(SaveKmlDocument, KeepsTheDocumentWellFormedWhateverTheCenterTexts) {
     ExpectWellFormed(written);
 }
 
+// What an XML reader gives for the first match of `path` (local names joined
+// by "/"), line ends as read.
+std::string ReadBackText(const std::string& file, const std::string& path) {
+    std::string xpath;
+    std::size_t start = 0;
+    for (std::size_t end; start <= path.size(); start = end + 1) {
+        end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        xpath += "/*[local-name()='" + path.substr(start, end - start) + "']";
+    }
+    const TProgramRun run = RunProgram({XMLLINT_EXECUTABLE, "--xpath", "string(/" + xpath + ")", file});
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    // xmllint ends what it prints with one line feed of its own.
+    return run.Output.substr(0, run.Output.empty() ? 0 : run.Output.size() - 1);
+}
+
+// A reader turns a raw CR or CR LF into LF; the name must come back as it was.
+TEST(SaveKmlDocument, LineBreaksInTheNameAndCenterReadBackExactly) {
+    const std::vector<std::string> names = {"a\rb", "a\nb", "a\r\nb", "\r\r\n\n", "\r", "\n"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        const TTempFolder folder;
+        const std::string written =
+            SaveKmlDocument(folder.Entry(name), MoscowCorners, "37.62" + name, name + "55.75", '.');
+        const std::string bytes = ReadFileBytes(written);
+        ExpectWellFormed(written);
+        EXPECT_EQ(ReadBackText(written, "kml/Document/Placemark/name"), name);
+        EXPECT_EQ(ReadBackText(written, "kml/Document/Placemark/Point/coordinates"),
+                  "37.62" + name + "," + name + "55.75,0");
+
+        std::size_t lineEnds = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r' || bytes[i] == '\n') {
+                ASSERT_TRUE(bytes.compare(i, 2, "\r\n") == 0) << "a bare line break at " << i;
+                ++lineEnds;
+                ++i;
+            }
+        }
+        EXPECT_EQ(lineEnds, 8u);
+    }
+}
+
 TEST(SaveKmlDocument, BadCornerCreatesNoFile) {
     const TTempFolder folder;
     try {

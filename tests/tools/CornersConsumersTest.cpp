@@ -1,0 +1,185 @@
+// Every format read back by the programs people open it with: GDAL's
+// ogrinfo, xmllint and gpsbabel, with awkward names in every line.
+
+#include "ExpectedCorners.h"
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Installed(const std::string& path) {
+    return !path.empty() && path.find("NOTFOUND") == std::string::npos;
+}
+
+#define REQUIRE_PROGRAM(path, name)                                                                \
+    if (!Installed(path))                                                                          \
+    GTEST_SKIP() << name " is not installed"
+
+// Names that break careless writers: markup, quotes, control characters,
+// Cyrillic, and one of 10,000 bytes.
+std::vector<std::string> AwkwardNames() {
+    return {
+        "Red \"Square\" 'x'",
+        "a<b & c>d",
+        "]]> <![CDATA[ x ]]>",
+        std::string("ctl\x01\x1B\x7F\tend"),
+        std::string("nul\0end", 7),
+        "\xD0\x9A\xD1\x80\xD0\xB0\xD1\x81\xD0\xBD\xD0\xB0\xD1\x8F \xD0\xBF\xD0\xBB.",
+        std::string(10000, 'n'),
+        "&amp; &#10; \\u0000 ,;",
+    };
+}
+
+struct TCenter {
+    std::string Lat, Lon;
+};
+const std::vector<TCenter> Centers = {
+    {"55.75", "37.62"}, {"-33.8679", "151.2086"}, {"0", "179.9995"}, {"64.1", "-21.9"}};
+constexpr double Extent = 200;
+constexpr double Tolerance = 1e-9;
+
+// One line per awkward name, the centers taken in turn.
+std::string AwkwardInput() {
+    std::string input;
+    const std::vector<std::string> names = AwkwardNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        input += Centers[i % Centers.size()].Lat + " " + Centers[i % Centers.size()].Lon +
+                 " 200 200 " + names[i] + "\n";
+    return input;
+}
+
+std::string WriteOutput(const TScratchFolder& folder, const std::string& format,
+                        const std::string& extension) {
+    const TRun run = RunCorners(AwkwardInput(), {"--format", format});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    const std::string path = folder.Entry("areas." + extension);
+    WriteBytes(path, run.Out);
+    return path;
+}
+
+// The geometries ogrinfo prints, each as its list of numbers.
+std::vector<std::vector<double>> OgrGeometries(const std::string& path,
+                                               const std::vector<std::string>& options = {}) {
+    std::vector<std::string> command = {OGRINFO_EXECUTABLE, "-ro", "-al", "-q"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back(path);
+    const TRun run = RunProgram(command);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    std::vector<std::vector<double>> geometries;
+    std::istringstream lines(run.Out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto open = line.find('(');
+        if (line.rfind("  ", 0) != 0 || line.find(" = ") != std::string::npos ||
+            open == std::string::npos)
+            continue;
+        std::vector<double> numbers;
+        std::string text = line.substr(open);
+        for (char& c : text)
+            if (c == '(' || c == ')' || c == ',')
+                c = ' ';
+        std::istringstream numberStream(text);
+        for (double x; numberStream >> x;)
+            numbers.push_back(x);
+        geometries.push_back(numbers);
+    }
+    return geometries;
+}
+
+// Whether every corner of line i is a point of `numbers` (x y or x y z).
+void ExpectCorners(const std::vector<double>& numbers, std::size_t i, bool normalised,
+                   std::size_t dimensions) {
+    const TCenter& center = Centers[i % Centers.size()];
+    for (const TPoint& corner : ExpectedCorners(center.Lat, center.Lon, Extent, Extent)) {
+        const double lon = normalised ? std::remainder(corner.Lon, 360.0) : corner.Lon;
+        bool found = false;
+        for (std::size_t k = 0; k + 1 < numbers.size(); k += dimensions)
+            found = found || (std::abs(numbers[k] - lon) <= Tolerance &&
+                              std::abs(numbers[k + 1] - corner.Lat) <= Tolerance);
+        EXPECT_TRUE(found) << "line " << i + 1 << ": corner " << lon << " " << corner.Lat;
+    }
+}
+
+TEST(SelrectCornersConsumers, OgrinfoReadsTheGeoJsonPolygons) {
+    REQUIRE_PROGRAM(OGRINFO_EXECUTABLE, "ogrinfo");
+    const TScratchFolder folder;
+    const auto geometries = OgrGeometries(WriteOutput(folder, "geojson", "geojson"));
+    ASSERT_EQ(geometries.size(), AwkwardNames().size());
+    for (std::size_t i = 0; i < geometries.size(); ++i)
+        ExpectCorners(geometries[i], i, true, 2);
+}
+
+TEST(SelrectCornersConsumers, OgrinfoReadsTheCsvGeometryColumn) {
+    REQUIRE_PROGRAM(OGRINFO_EXECUTABLE, "ogrinfo");
+    const TScratchFolder folder;
+    const auto geometries = OgrGeometries(WriteOutput(folder, "csv", "csv"));
+    ASSERT_EQ(geometries.size(), AwkwardNames().size());
+    for (std::size_t i = 0; i < geometries.size(); ++i)
+        ExpectCorners(geometries[i], i, false, 2);
+}
+
+TEST(SelrectCornersConsumers, OgrinfoReadsTheKmlPlacemarks) {
+    REQUIRE_PROGRAM(OGRINFO_EXECUTABLE, "ogrinfo");
+    const TScratchFolder folder;
+    const auto geometries = OgrGeometries(WriteOutput(folder, "kml", "kml"));
+    // A point at the center and the outline, for every line.
+    ASSERT_EQ(geometries.size(), 2 * AwkwardNames().size());
+    for (std::size_t i = 0; i < AwkwardNames().size(); ++i)
+        ExpectCorners(geometries[2 * i + 1], i, true, 3);
+}
+
+TEST(SelrectCornersConsumers, XmllintAcceptsTheKmlAndReadsTheNamesBack) {
+    REQUIRE_PROGRAM(XMLLINT_EXECUTABLE, "xmllint");
+    const TScratchFolder folder;
+    const std::string path = WriteOutput(folder, "kml", "kml");
+    const TRun check = RunProgram({XMLLINT_EXECUTABLE, "--noout", path});
+    EXPECT_EQ(check.ExitCode, 0) << check.Err;
+    EXPECT_EQ(check.Err, "");
+
+    const std::vector<std::string> names = AwkwardNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string expected;
+        for (const char c : names[i])
+            expected += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
+        const std::string xpath = "string((//*[local-name()='Placemark'])[" +
+                                  std::to_string(2 * i + 1) + "]/*[local-name()='name'])";
+        const TRun name = RunProgram({XMLLINT_EXECUTABLE, "--xpath", xpath, path});
+        EXPECT_EQ(name.Out, expected + "\n") << "line " << i + 1;
+    }
+}
+
+TEST(SelrectCornersConsumers, GpsbabelReadsTheKml) {
+    REQUIRE_PROGRAM(GPSBABEL_EXECUTABLE, "gpsbabel");
+    const TScratchFolder folder;
+    const std::string path = WriteOutput(folder, "kml", "kml");
+    const TRun run =
+        RunProgram({GPSBABEL_EXECUTABLE, "-i", "kml", "-f", path, "-o", "unicsv", "-F", "-"});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    // A header and one waypoint per center.
+    std::size_t lines = 0;
+    for (const char c : run.Out)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 1 + AwkwardNames().size()) << run.Out;
+    EXPECT_NE(run.Out.find("55.750000,37.620000"), std::string::npos) << run.Out;
+}
+
+TEST(SelrectCornersConsumers, TsvAndWktKeepOneLinePerInputLine) {
+    for (const std::string format : {"tsv", "wkt"}) {
+        SCOPED_TRACE(format);
+        const TRun run = RunCorners(AwkwardInput(), {"--format", format});
+        std::size_t lines = 0;
+        for (const char c : run.Out)
+            lines += c == '\n';
+        EXPECT_EQ(lines, AwkwardNames().size());
+        EXPECT_EQ(run.Out.find("nnnn"), std::string::npos);
+        EXPECT_EQ(run.ExitCode, 0);
+    }
+}
+
+} // namespace

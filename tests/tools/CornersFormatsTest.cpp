@@ -1,0 +1,199 @@
+// The csv, geojson, kml and wkt outputs: their structure and their numbers,
+// which must be the very values the corner texts are formatted from.
+
+#include "ExpectedCorners.h"
+#include "ProgramRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+const std::string Deg = "\xC2\xB0";
+
+std::string Shortest(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end);
+}
+
+std::string WktOf(const std::array<TPoint, 4>& corners) {
+    std::string wkt = "POLYGON ((";
+    for (std::size_t i = 0; i <= corners.size(); ++i) {
+        const TPoint& p = corners[i % corners.size()];
+        wkt += (i ? ", " : "") + Shortest(p.Lon) + " " + Shortest(p.Lat);
+    }
+    return wkt + "))";
+}
+
+double SignedArea(const json& ring) {
+    double twice = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        twice += ring[i][0].get<double>() * ring[i + 1][1].get<double>() -
+                 ring[i + 1][0].get<double>() * ring[i][1].get<double>();
+    return twice / 2;
+}
+
+// Every polygon of a Polygon or MultiPolygon geometry.
+std::vector<json> Polygons(const json& geometry) {
+    if (geometry["type"] == "Polygon")
+        return {geometry["coordinates"]};
+    return geometry["coordinates"].get<std::vector<json>>();
+}
+
+TEST(SelrectCornersWkt, WritesOnePolygonPerLineInTheWindowsRingOrder) {
+    const TRun run = RunCorners(
+        "55.75 37.62 200 200 Moscow\n\nx 0 0 0\n-33.8679 151.2086 500 1e3\n", {"--format", "wkt"});
+    EXPECT_EQ(run.Out, WktOf(ExpectedCorners("55.75", "37.62", 200, 200)) + "\n\n\n" +
+                           WktOf(ExpectedCorners("-33.8679", "151.2086", 500, 1000)) + "\n");
+    EXPECT_EQ(run.Err, "line 3: 'x' is not a valid floating point value\n");
+    EXPECT_EQ(run.ExitCode, 1);
+}
+
+TEST(SelrectCornersWkt, KeepsLongitudesAsComputed) {
+    const TRun run = RunCorners("0 179.9995 200 200\n", {"--format=wkt"});
+    EXPECT_EQ(run.Out, WktOf(ExpectedCorners("0", "179.9995", 200, 200)) + "\n");
+    EXPECT_NE(run.Out.find("180.0003"), std::string::npos);
+}
+
+TEST(SelrectCornersCsv, QuotesTheTextsAndHoldsEveryColumn) {
+    const TRun run = RunCorners("55,75 37,62 200 200 Red \"Square\", north\n1 2 3\n",
+                                {"--format", "csv", "--separator", ","});
+    const auto corners = ExpectedCorners("55.75", "37.62", 200, 200);
+    std::string numbers;
+    for (const std::size_t i : {0, 1, 3, 2}) // LT LD RT RD: latitude, longitude
+        numbers += "," + Shortest(corners[i].Lat) + "," + Shortest(corners[i].Lon);
+    EXPECT_EQ(run.Out,
+              "line,lat,lon,h,v,name,LTLat,LTLon,LDLat,LDLon,RTLat,RTLon,RDLat,RDLon,"
+              "lt_lat,lt_lon,ld_lat,ld_lon,rt_lat,rt_lon,rd_lat,rd_lon,WKT,error\r\n"
+              "1,\"55,75\",\"37,62\",200,200,\"Red \"\"Square\"\", north\","
+              "\"N55" +
+                  Deg + "45'3,24\"\"\",\"E37" + Deg +
+                  "37'6,25\"\"\","
+                  "\"N55" +
+                  Deg + "44'56,76\"\"\",\"E37" + Deg +
+                  "37'6,25\"\"\","
+                  "\"N55" +
+                  Deg + "45'3,24\"\"\",\"E37" + Deg +
+                  "37'17,75\"\"\","
+                  "\"N55" +
+                  Deg + "44'56,76\"\"\",\"E37" + Deg + "37'17,75\"\"\"" + numbers + ",\"" +
+                  WktOf(corners) + "\",\r\n" +
+                  "2,1,2,3,,,,,,,,,,,,,,,,,,,,expected 4 fields: lat lon H V; found 3\r\n");
+    EXPECT_EQ(run.ExitCode, 1);
+}
+
+TEST(SelrectCornersGeoJson, WritesClosedCounterClockwiseRingsOfTheComputedCorners) {
+    struct TRow {
+        std::string Lat, Lon;
+        double H, V;
+    };
+    const std::vector<TRow> rows = {
+        {"55.75", "37.62", 200, 200},   {"-33.8679", "151.2086", 500, 1000},
+        {"0", "0", -300, 200},          {"10", "20", 300, -200},
+        {"89.9999", "0", 50000, 50000}, {"1", "-179.99", 100, 100},
+    };
+    std::string input;
+    for (const TRow& row : rows)
+        input += row.Lat + " " + row.Lon + " " + Shortest(row.H) + " " + Shortest(row.V) + "\n";
+    const TRun run = RunCorners(input, {"--format", "geojson"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Out;
+    const json collection = json::parse(run.Out);
+    EXPECT_EQ(collection["type"], "FeatureCollection");
+    ASSERT_EQ(collection["features"].size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TRow& row = rows[i];
+        SCOPED_TRACE(row.Lat + " " + row.Lon);
+        const json& feature = collection["features"][i];
+        EXPECT_EQ(feature["properties"]["line"], i + 1);
+        EXPECT_EQ(feature["properties"]["error"], nullptr);
+        ASSERT_EQ(feature["geometry"]["type"], "Polygon");
+        const json ring = feature["geometry"]["coordinates"][0];
+        ASSERT_EQ(ring.size(), 5u);
+        EXPECT_EQ(ring.front(), ring.back());
+        EXPECT_GT(SignedArea(ring), 0);
+        // The same four corners, in whatever turn a negative extent gives.
+        for (const TPoint& corner : ExpectedCorners(row.Lat, row.Lon, row.H, row.V)) {
+            EXPECT_NE(std::find(ring.begin(), ring.end(), json::array({corner.Lon, corner.Lat})),
+                      ring.end())
+                << corner.Lon << " " << corner.Lat;
+        }
+    }
+}
+
+TEST(SelrectCornersGeoJson, SplitsAtTheAntimeridianIntoTwoPolygonsHoldingTheFourCorners) {
+    for (const std::string lon : {"179.9995", "-179.9995", "539.9995"}) {
+        SCOPED_TRACE(lon);
+        const TRun run = RunCorners("0 " + lon + " 200 200 across\n", {"--format", "geojson"});
+        const json geometry = json::parse(run.Out)["features"][0]["geometry"];
+        ASSERT_EQ(geometry["type"], "MultiPolygon");
+        const std::vector<json> polygons = Polygons(geometry);
+        ASSERT_EQ(polygons.size(), 2u);
+        std::vector<json> points;
+        for (const json& polygon : polygons) {
+            const json& ring = polygon[0];
+            EXPECT_EQ(ring.front(), ring.back());
+            EXPECT_GT(SignedArea(ring), 0);
+            for (const json& point : ring) {
+                EXPECT_LE(std::abs(point[0].get<double>()), 180.0);
+                points.push_back(point);
+            }
+        }
+        for (const TPoint& corner : ExpectedCorners("0", lon, 200, 200)) {
+            const double normal = std::remainder(corner.Lon, 360.0);
+            EXPECT_NE(std::find(points.begin(), points.end(), json::array({normal, corner.Lat})),
+                      points.end())
+                << normal << " " << corner.Lat;
+        }
+    }
+}
+
+TEST(SelrectCornersGeoJson, GivesAFailedLineANullGeometryAndItsError) {
+    const TRun run = RunCorners("\n1 2 3\n55.75 37.62 200 200 ok\n", {"--format", "geojson"});
+    const json features = json::parse(run.Out)["features"];
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(features[0]["geometry"], nullptr);
+    EXPECT_EQ(features[0]["properties"]["line"], 2);
+    EXPECT_EQ(features[0]["properties"]["error"], "expected 4 fields: lat lon H V; found 3");
+    EXPECT_EQ(features[1]["properties"]["name"], "ok");
+    EXPECT_EQ(features[1]["properties"]["lat"], 55.75);
+    EXPECT_EQ(features[1]["properties"]["h"], 200);
+    EXPECT_EQ(features[1]["properties"]["LTLat"], "N55" + Deg + "45'3.24\"");
+    EXPECT_EQ(run.ExitCode, 1);
+}
+
+TEST(SelrectCornersGeoJson, WritesAnEmptyCollectionForNoInput) {
+    const json collection = json::parse(RunCorners("", {"--format", "geojson"}).Out);
+    EXPECT_TRUE(collection["features"].empty());
+}
+
+TEST(SelrectCornersKml, WritesACenterAndAnOutlinePlacemarkPerLine) {
+    const TRun run = RunCorners("55.75 37.62 200 200\n", {"--format", "kml"});
+    std::string ring;
+    const auto corners = ExpectedCorners("55.75", "37.62", 200, 200);
+    for (std::size_t i = 0; i <= corners.size(); ++i) {
+        const TPoint& p = corners[i % corners.size()];
+        ring += (i ? " " : "") + Shortest(p.Lon) + "," + Shortest(p.Lat) + ",0";
+    }
+    EXPECT_EQ(run.Out,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+              "<name>selrect-corners</name>\n"
+              "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>\n"
+              "</Style>\n"
+              "<Placemark><name>line 1</name><Point><coordinates>37.62,55.75,0</coordinates>"
+              "</Point></Placemark>\n"
+              "<Placemark><name>line 1</name><styleUrl>#poly</styleUrl><LineString>"
+              "<tessellate>1</tessellate>\n<coordinates>" +
+                  ring + "</coordinates></LineString></Placemark>\n</Document></kml>\n");
+}
+
+} // namespace

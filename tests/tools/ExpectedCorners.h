@@ -1,0 +1,14 @@
+#pragma once
+// The corner values a line's output must carry, straight from the geodesy code.
+
+#include <array>
+#include <string>
+
+struct TPoint {
+    double Lon;
+    double Lat;
+};
+
+// North-west, south-west, south-east, north-east, from decimal center texts.
+std::array<TPoint, 4> ExpectedCorners(const std::string& lat, const std::string& lon, double h,
+                                      double v);

@@ -1,0 +1,92 @@
+// A table with a header row: the input, the corner texts and numbers, the
+// outline as WKT (the column GIS tools take for the geometry) and the error.
+
+#include "CornersFormat.h"
+#include "LonLatRing.h"
+#include "Utf8Text.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr std::string_view HeaderRow =
+    "line,lat,lon,h,v,name,LTLat,LTLon,LDLat,LDLon,RTLat,RTLon,RDLat,RDLon,"
+    "lt_lat,lt_lon,ld_lat,ld_lon,rt_lat,rt_lon,rd_lat,rd_lon,WKT,error\r\n";
+constexpr std::string_view RowEnd = "\r\n";
+
+// Readers of CSV stop a field at a NUL byte and drop the rest of the row, so
+// control characters other than tab become "?", as in the KML documents.
+char Printable(char c) {
+    const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    return control ? '?' : c;
+}
+
+// A field with a comma or quote is quoted, its quotes doubled.
+void AppendField(std::string& output, std::string_view text) {
+    const bool quoted = text.find_first_of(",\"") != std::string_view::npos;
+    if (quoted)
+        output += '"';
+    for (const char c : text) {
+        if (c == '"')
+            output += '"';
+        output += Printable(c);
+    }
+    if (quoted)
+        output += '"';
+}
+
+class TCsvWriter : public TCornersWriter {
+public:
+    bool NeedsDegrees() const override { return true; }
+
+    void Begin(std::string& output) override { output += HeaderRow; }
+
+    // A blank line has nothing to tabulate; the line column keeps the count.
+    void Write(const TCornersInput& input, const TCornersResult& result, std::string& output,
+               std::string&) override {
+        if (input.Blank())
+            return;
+        char number[24];
+        const auto [end, error] = std::to_chars(number, number + sizeof number, input.Number);
+        output.append(number, end);
+        for (std::size_t i = 0; i < CornersInputFieldCount; ++i)
+            AppendInputField(output, input.Fields[i]);
+        AppendInputField(output, input.Name);
+        for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+            output += ',';
+            if (i < result.TextCount)
+                AppendField(output, result.Texts[i]);
+        }
+        for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+            output += ',';
+            if (i < result.DegreeCount)
+                AppendShortest(output, result.Degrees[i]);
+        }
+        output += ',';
+        // Its commas are inside the quotes: the polygon is one field.
+        if (!result.Failed()) {
+            output += '"';
+            AppendWktPolygon(output, OutlineRing(result));
+            output += '"';
+        }
+        output += ',';
+        AppendField(output, result.Error);
+        output += RowEnd;
+    }
+
+private:
+    void AppendInputField(std::string& output, std::string_view field) {
+        output += ',';
+        m_field.clear();
+        AppendValidUtf8(m_field, field);
+        AppendField(output, m_field);
+    }
+
+    std::string m_field;
+};
+
+} // namespace
+
+std::unique_ptr<TCornersWriter> MakeCsvWriter() {
+    return std::make_unique<TCsvWriter>();
+}

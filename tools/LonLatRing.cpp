@@ -1,0 +1,123 @@
+#include "LonLatRing.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr double HalfTurn = 180.0;
+constexpr double FullTurn = 360.0;
+constexpr double MaxExtraBands = 2;
+// A closed ring around some area: three corners and the first again.
+constexpr std::size_t MinRingPoints = 4;
+
+// Positions of the corners in TCornersResult::Degrees, latitude first.
+constexpr std::size_t LT = 0, LD = 2, RT = 4, RD = 6;
+
+TLonLat Corner(const TCornersResult& result, std::size_t at) {
+    return {result.Degrees[at + 1], result.Degrees[at]};
+}
+
+double SignedArea(const TRing& ring) {
+    double twice = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        twice += ring[i].Lon * ring[i + 1].Lat - ring[i + 1].Lon * ring[i].Lat;
+    return twice / 2;
+}
+
+TLonLat Crossing(TLonLat a, TLonLat b, double lon) {
+    const double t = (lon - a.Lon) / (b.Lon - a.Lon);
+    return {lon, a.Lat + (b.Lat - a.Lat) * t};
+}
+
+// One half-plane step of polygon clipping on an open ring: keeps the part
+// where keep(lon) holds, with the edge's crossing of `lon` where it leaves or enters.
+template <class TKeep>
+std::vector<TLonLat> Clip(const std::vector<TLonLat>& points, double lon, TKeep keep) {
+    std::vector<TLonLat> kept;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TLonLat a = points[i];
+        const TLonLat b = points[(i + 1) % points.size()];
+        if (keep(a.Lon))
+            kept.push_back(a);
+        if (keep(a.Lon) != keep(b.Lon))
+            kept.push_back(Crossing(a, b, lon));
+    }
+    return kept;
+}
+
+TRing Closed(std::vector<TLonLat> points) {
+    const auto same = [](TLonLat a, TLonLat b) { return a.Lon == b.Lon && a.Lat == b.Lat; };
+    points.erase(std::unique(points.begin(), points.end(), same), points.end());
+    while (points.size() > 1 && same(points.front(), points.back()))
+        points.pop_back();
+    if (!points.empty())
+        points.push_back(points.front());
+    return points;
+}
+
+} // namespace
+
+TRing OutlineRing(const TCornersResult& result) {
+    return {Corner(result, LT), Corner(result, LD), Corner(result, RD), Corner(result, RT),
+            Corner(result, LT)};
+}
+
+double NormalLongitude(double lon) {
+    // remainder() is exact, so a longitude already in range is kept bit for bit.
+    return std::remainder(lon, FullTurn);
+}
+
+std::vector<TRing> SplitAtAntimeridian(TRing ring) {
+    // Negative extents swap the sides of the rectangle and turn the ring round.
+    if (SignedArea(ring) < 0)
+        std::reverse(ring.begin(), ring.end());
+    const auto [west, east] = std::minmax_element(
+        ring.begin(), ring.end(), [](TLonLat a, TLonLat b) { return a.Lon < b.Lon; });
+    // Band k holds the longitudes from -180 + 360 k to 180 + 360 k. Each corner
+    // lies within half a turn of the center, so a ring reaches three bands at most.
+    const double firstBand = std::floor((west->Lon + HalfTurn) / FullTurn);
+    const double lastBand = std::clamp(std::ceil((east->Lon + HalfTurn) / FullTurn) - 1, firstBand,
+                                       firstBand + MaxExtraBands);
+    if (firstBand == lastBand) {
+        for (TLonLat& point : ring)
+            point.Lon -= firstBand * FullTurn;
+        return {ring};
+    }
+
+    const std::vector<TLonLat> open(ring.begin(), ring.end() - 1);
+    std::vector<TRing> parts;
+    for (double band = firstBand; band <= lastBand; ++band) {
+        const double low = band * FullTurn - HalfTurn;
+        const double high = band * FullTurn + HalfTurn;
+        std::vector<TLonLat> part = Clip(open, low, [low](double lon) { return lon >= low; });
+        part = Clip(part, high, [high](double lon) { return lon <= high; });
+        for (TLonLat& point : part)
+            point.Lon -= band * FullTurn;
+        TRing closed = Closed(std::move(part));
+        // A band that the ring only touches adds no area.
+        if (closed.size() >= MinRingPoints)
+            parts.push_back(std::move(closed));
+    }
+    return parts;
+}
+
+void AppendShortest(std::string& output, double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    output.append(text, end);
+}
+
+void AppendWktPolygon(std::string& output, const TRing& ring) {
+    output += "POLYGON ((";
+    const char* separator = "";
+    for (const TLonLat& point : ring) {
+        output += separator;
+        AppendShortest(output, point.Lon);
+        output += ' ';
+        AppendShortest(output, point.Lat);
+        separator = ", ";
+    }
+    output += "))";
+}

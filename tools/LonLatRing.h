@@ -1,0 +1,32 @@
+#pragma once
+// The outline of a computed rectangle as a ring of longitude, latitude points.
+
+#include "CornersLine.h"
+
+#include <vector>
+
+struct TLonLat {
+    double Lon;
+    double Lat;
+};
+
+// Closed: the first point is repeated at the end.
+using TRing = std::vector<TLonLat>;
+
+// The window's ring order: north-west, south-west, south-east, north-east,
+// north-west, longitudes as computed. Needs all eight corner degrees.
+TRing OutlineRing(const TCornersResult& result);
+
+// The same longitude in -180..180: 190 -> -170, 180 stays 180, -180 stays -180.
+double NormalLongitude(double lon);
+
+// The ring as polygons inside -180..180 that run counter-clockwise: one where
+// the ring stays inside one 360-degree band, else one per band it reaches,
+// cut along the antimeridian. Together they hold every corner of the ring.
+std::vector<TRing> SplitAtAntimeridian(TRing ring);
+
+// Shortest text that reads back as the same double, with ".": 55.75 -> "55.75".
+void AppendShortest(std::string& output, double value);
+
+// "POLYGON ((lon lat, lon lat, ...))" with shortest numbers.
+void AppendWktPolygon(std::string& output, const TRing& ring);
