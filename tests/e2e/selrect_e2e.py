@@ -80,13 +80,15 @@ def control_center(name):
 class Program:
     """One run of selrect on the session's display, and the user's actions."""
 
-    def __init__(self, x, program, lang, workdir, log):
+    def __init__(self, x, program, lang, workdir, log, extra_env=None, client_size=CLIENT_SIZE):
         self.x = x
+        self.client_size = client_size
         self.workdir = workdir
         self.log = log
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = x.env(LANG=lang, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="1")
+        env = x.env(LANG=lang, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="1",
+                    **(extra_env or {}))
         del env["LC_ALL"]  # the program reads the session's own locale
         self.output = open(os.path.join(workdir, "selrect.log"), "wb")
         self.process = subprocess.Popen([program], env=env, cwd=workdir, stdout=self.output,
@@ -115,8 +117,9 @@ class Program:
             return stable
 
         wait_until("the window to settle", settled, STEP_TIMEOUT, interval=0.15)
-        if previous[2:] != CLIENT_SIZE:
-            raise SessionError(f"client area is {previous[2]}x{previous[3]}, not 464x444")
+        if previous[2:] != self.client_size:
+            raise SessionError(f"client area is {previous[2]}x{previous[3]}, "
+                               f"not {'x'.join(self.client_size)}")
         self.log(f"window {window} shown")
         return window
 
@@ -269,8 +272,8 @@ class Context:
         self.x = None
         self.program = None
 
-    def start(self, lang="C.UTF-8"):
-        self.program = Program(self.x, self.args.selrect, lang, self.workdir, self.log)
+    def start(self, lang="C.UTF-8", **options):
+        self.program = Program(self.x, self.args.selrect, lang, self.workdir, self.log, **options)
         return self.program
 
     def path(self, *parts):
@@ -389,13 +392,72 @@ def session_missing_folder(ctx):
     app.close()
 
 
+def session_keyboard_only(ctx):
+    """Entered, corrected and calculated with the keyboard alone: Tab, Shift+Tab,
+    keys typed into whatever each field holds, Space and Enter on the buttons."""
+    app = ctx.start()
+    keys = app.x.key
+    # The focus starts in the latitude degrees; every field entered by Tab
+    # is typed over, never appended to.
+    for text in ("55", "45", "20.5", "55", "37", "17.75"):
+        app.x.type(text)
+        keys("Tab")
+    keys("shift+Tab", "shift+Tab", "shift+Tab")  # back to the longitude degrees
+    app.x.type("37")
+    keys(*["Tab"] * 7)  # to the vertical extent
+    app.x.type("1500")
+    keys("Tab", "shift+Tab")  # left showing "1,500", entered again
+    app.x.type("300")
+    keys("Tab")
+    app.x.type("400")
+    keys("Tab", "space")  # "Расчет"
+    app.log("entered by keyboard")
+    keys(*["Tab"] * 9, "Return")  # "Сохранить в .kml"
+    path = ctx.path("keyboard")
+
+    def dialog():
+        app.fail_on_error_box()
+        found = app.x.windows(SAVE_DIALOG_TITLE)
+        return found[0] if found else None
+
+    box = wait_until("the save dialog", dialog, STEP_TIMEOUT)
+    app._wait_active(box)
+    keys("ctrl+a")
+    app.x.type(path)
+    keys("Return")
+    corners = ctx.corners("55.75569444", "37.62159722", 400, 300)
+    ctx.check_saved(path + ".kml", "keyboard", "37.62159722", "55.75569444", corners)
+    ctx.check_fields({"LatGrad": "55", "LatMin": "45", "LatSec": "20.5",
+                      "LongGrad": "37", "LongMin": "37", "LongSec": "17.75",
+                      "CPLat": "N55°45'20.5\"", "CPLon": "E37°37'17.75\"",
+                      "DecLat": "55.75569444", "DecLon": "37.62159722",
+                      "Vert": "300", "Horiz": "400"})
+    ctx.check_fields(corners)
+    app.close()
+
+
+def session_scaled_screen(ctx):
+    """At twice the scale on a 1920x1080 screen the whole window stays on the screen."""
+    app = ctx.start(extra_env={"QT_SCALE_FACTOR": "2"}, client_size=("928", "888"))
+    x, y, width, height = (int(value) for value in app.x.origin(app.window))
+    if x < 0 or y < 0 or x + width > 1920 or y + height > 1080:
+        raise SessionError(f"window at {x},{y} size {width}x{height} leaves the 1920x1080 screen")
+    app.log(f"window at {x},{y} size {width}x{height}: on the screen")
+    app.close()
+
+
 SESSIONS = {
     "dms-fields": session_dms_fields,
     "dms-text": session_dms_text,
     "decimal-comma": session_decimal_comma,
     "negative-extents": session_negative_extents,
     "missing-folder": session_missing_folder,
+    "keyboard-only": session_keyboard_only,
+    "scaled-screen": session_scaled_screen,
 }
+
+# Sessions that need a screen of their own size.
+SCREENS = {"scaled-screen": {"screen": "1920x1080x24"}}
 
 
 def run_session(name, args):
@@ -407,7 +469,7 @@ def run_session(name, args):
 
     ctx = Context(args, workdir, log)
     try:
-        with XServer(workdir) as x:
+        with XServer(workdir, **SCREENS.get(name, {})) as x:
             ctx.x = x
             log(f"display {x.display}, work folder {workdir}")
             try:

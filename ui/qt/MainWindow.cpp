@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 
 #include <utility>
 
@@ -32,21 +33,23 @@ TMainWindow::~TMainWindow() {
     m_toolkit.Detach();
 }
 
-bool TMainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_fitAtActivation) {
-        m_fitAtActivation = false;
-        KeepOnScreen();
-    }
-    return QWidget::event(event);
+void TMainWindow::KeepOnScreen() {
+    FitOnScreen();
 }
 
-void TMainWindow::KeepOnScreen() {
-    m_fitAtActivation = !isActiveWindow();
+void TMainWindow::FitOnScreen() {
     const QScreen* screen = this->screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QRect frame = frameGeometry();
+    QRect frame = frameGeometry();
+    if (frame == geometry()) {
+        // Not framed yet: allow for a title bar and borders of the usual size.
+        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        frame.adjust(-border, -titleBar - border, border, border);
+        frame.moveTopLeft(pos());
+    }
     const TScreenRect fitted =
         FitWindow(frame.left(), frame.top(), frame.width(), frame.height(),
                   {available.left(), available.top(), available.width(), available.height()});

@@ -21,17 +21,13 @@ public:
     TQtToolkit& Toolkit() { return m_toolkit; }
     QWidget* Control(TControlId id) const { return m_toolkit.Control(id); }
 
-    // Moves the shown window inside its screen's available area where its
-    // designed place would leave a part of it outside; again once the window
-    // manager has framed it, when the frame's size is known.
+    // Before the window is shown: moves it inside its screen's available
+    // area where its designed place would leave a part of it outside.
     void KeepOnScreen();
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     TControlMap m_controls;
     TQtToolkit m_toolkit;
     TForm1 m_form;
-    bool m_fitAtActivation = false;
+    void FitOnScreen();
 };

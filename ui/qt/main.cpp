@@ -43,8 +43,10 @@ int main(int argc, char* argv[]) {
     TMainWindow window(
         ReadLocaleSeparators(QLocale()),
         ApplicationTitleFromPath(QStringToAnsi(QCoreApplication::applicationFilePath())));
-    window.show();
+    // Placed before it is shown: a window manager that has placed a window
+    // may not follow a later move.
     window.KeepOnScreen();
+    window.show();
     // Without a window manager nothing activates the window, and nothing has the focus.
     window.activateWindow();
     return app->exec();
