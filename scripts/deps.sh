@@ -2,32 +2,41 @@
 # Installs, from Debian's archive, whatever the build and the tests need and
 # the machine lacks. Safe to run again: it installs nothing that is present.
 #
-#   scripts/deps.sh [--test] [--e2e] [--fuzz] [--package]
-#     no option  what building and starting the program needs
-#     --e2e      also a private X server, a window manager and X input tools
+#   scripts/deps.sh [--test] [--e2e] [--fuzz] [--format] [--package]
+#     no option  what building and starting the window program needs, no more
+#     --e2e      also a private X server, a window manager, X input tools and
+#                the locales the sessions pin
 #     --fuzz     also clang with libFuzzer and libxml2
+#     --format   also the formatter the format check runs
 #     --package  also what builds and checks the Debian package
-#     --test     all of the above, plus the KML readers and packaging tools
+#     --test     what scripts/test.sh needs: the test and benchmark libraries,
+#                the KML readers, and the --e2e, --fuzz and --format groups
 set -euo pipefail
 
+# The window's fixed layout was measured with DejaVu Sans Condensed.
 packages=(
   cmake g++ ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev nlohmann-json3-dev
   qt6-base-dev fonts-dejavu-core fonts-dejavu-extra
-  libxml2-utils locales
 )
-e2e=(xvfb xauth xdotool openbox x11-xkb-utils xclip python3)
+e2e=(xvfb xauth xdotool openbox x11-xkb-utils xclip python3 locales)
 fuzz=(clang-14 libclang-rt-14-dev libxml2-dev)
+# One version of the formatter: another one lays the same code out differently.
+format=(clang-format-14)
 # dpkg-dev: dpkg-shlibdeps derives the package's library dependencies.
 package=(dpkg-dev desktop-file-utils xvfb xdotool)
+# xmllint, GDAL's ogrinfo and gpsbabel read back the files the tests write;
+# the command-line companion writes its JSON with nlohmann-json.
+unit=(libgtest-dev libbenchmark-dev libgeographiclib-dev nlohmann-json3-dev libxml2-utils
+  gdal-bin gpsbabel desktop-file-utils)
 locales_needed=0
 for option in "$@"; do
   case "$option" in
     --e2e) packages+=("${e2e[@]}"); locales_needed=1 ;;
     --fuzz) packages+=("${fuzz[@]}") ;;
+    --format) packages+=("${format[@]}") ;;
     --package) packages+=("${package[@]}") ;;
-    --test) packages+=("${e2e[@]}" "${fuzz[@]}" "${package[@]}" gdal-bin gpsbabel); locales_needed=1 ;;
-    *) echo "usage: $0 [--test] [--e2e] [--fuzz] [--package]" >&2; exit 2 ;;
+    --test) packages+=("${unit[@]}" "${e2e[@]}" "${fuzz[@]}" "${format[@]}"); locales_needed=1 ;;
+    *) echo "usage: $0 [--test] [--e2e] [--fuzz] [--format] [--package]" >&2; exit 2 ;;
   esac
 done
 

@@ -3,7 +3,9 @@
 # dependencies resolved from Debian's archive), and checks the installation:
 # the menu entry is valid, selrect-corners answers from /usr/bin, and selrect
 # from /usr/bin shows its window on an X server. A package that was not
-# installed before the check is removed again afterwards.
+# installed before the check is removed again afterwards. Changes the system:
+# needs root or sudo, and runs on its own or from CI, never from
+# scripts/test.sh.
 #
 #   scripts/package-check.sh [build folder]      default: build
 #
@@ -22,7 +24,7 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELRECT_BENCH=OFF \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSELRECT_TESTS=OFF -DSELRECT_BENCH=OFF \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 else
   # Picks up dpkg-shlibdeps if it was installed after the folder was configured.

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a plain
-# build with the end-to-end sessions and the package check, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target briefly.
+# Installs what the tests need and the machine lacks, builds with warnings as
+# errors, and runs every test: once in a plain build with the end-to-end
+# sessions, once under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# each fuzz target briefly. Changes nothing on the machine beyond installing
+# Debian packages; the Debian package check that installs ours is
+# scripts/package-check.sh, which CI runs after this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,13 +14,17 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Here a missing test library is an error, not a part left out.
+required=(-DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON -DCMAKE_REQUIRE_FIND_PACKAGE_benchmark=ON)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${required[@]}" \
+  -DSELRECT_TESTS=ON -DSELRECT_BENCH=ON -DSELRECT_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e
 bash scripts/e2e.sh build
-bash scripts/package-check.sh build
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSELRECT_SANITIZE=ON -DSELRECT_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSELRECT_SANITIZE=ON "${required[@]}" \
+  -DSELRECT_TESTS=ON -DSELRECT_BENCH=OFF -DSELRECT_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
