@@ -1,5 +1,23 @@
 // Keeping the three notations of each center axis in step: D/M/S fields,
 // DMS text and decimal degrees. The field texts are the whole state.
+//
+// An update rewrites the other notations of its axis, whose change handlers
+// would rewrite the first one again. Four things end such an echo:
+// 1. The focus guards (FieldsChange, DecimalChange, DMSTextChange): an
+//    update runs only while no field of another notation of its axis has the
+//    focus. The field typed into has it, so every echo of typing stops one
+//    level down. Test: FakeWindow.ChangeEventsOfWritesInsideAnUpdateStopAtTheirGuards.
+// 2. No event for an unchanged text: the toolkit raises nothing for a write
+//    of the text a field holds, so a chain whose texts have settled ends
+//    (TFormToolkit::SetText). Tests: ToolkitContract.SetTextOfTheTextHeldRaisesNothing,
+//    ToolkitContract.TypingOverASelectionOfTheSameCharacterRaisesNoChange.
+// 3. The per-axis decimal-update flag (m_decimalUpdateRunning): a decimal
+//    update does not run again inside itself. Only a field left holding a
+//    pasted non-whole value starts such a chain, each step pushing the
+//    degrees one further. Test: FakeWindow.PastedFractionalMinutesChainEndsAfterFewWrites.
+// 4. The nesting cap (MaxUpdateDepth): a backstop that bounds the depth of
+//    any chain the three rules above would miss.
+//    Test: EchoStop.NestingCapEndsAChainThatNoOtherRuleEnds.
 
 #include "Unit1.h"
 
