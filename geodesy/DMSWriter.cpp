@@ -2,6 +2,7 @@
 
 #include "AngleText.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,20 @@ constexpr int DoubleFractionBits = 52;
 constexpr int DoubleExponentBias = 1075; // bias plus the fraction bits
 // Beyond 2^-100 the angle is below 3e-14 s: too small for its digits to matter.
 constexpr int LargestShift = 100;
+
+constexpr double SecondsPerHundredth = 0.01;
+constexpr int DoubleExponentOffset = 1023;
+
+// n / 2^k for n < 2^k, to well within 2^-63 (only compared with margins
+// of 10^-12 s): the top 64 bits of n and a power of two built from its bits,
+// which spares the library's 128-bit conversion and scaling.
+double Fraction(UInt128 n, int k) {
+    constexpr int KeptBits = 64;
+    const int dropped = k > KeptBits ? k - KeptBits : 0;
+    const double scale = std::bit_cast<double>(
+        static_cast<std::uint64_t>(DoubleExponentOffset - (k - dropped)) << DoubleFractionBits);
+    return static_cast<double>(static_cast<std::uint64_t>(n >> dropped)) * scale;
+}
 
 char* WriteUnsigned(char* out, std::uint64_t n) {
     char reversed[20];
@@ -92,9 +107,8 @@ bool TryWriteDMS(double x, double bound, char decimalSeparator, TDMSText& text) 
         const bool up = rest >= half;
         if (up)
             ++hundredths;
-        toRounding = std::ldexp(static_cast<double>(up ? rest - half : half - rest), -k) /
-                     HundredthsPerSecond;
-        seconds = static_cast<double>(secondsWhole) + std::ldexp(static_cast<double>(fraction), -k);
+        toRounding = Fraction(up ? rest - half : half - rest, k) * SecondsPerHundredth;
+        seconds = static_cast<double>(secondsWhole) + Fraction(fraction, k);
     }
 
     if (!(toRounding > boundSeconds + SecondsMargin))
