@@ -20,9 +20,8 @@ TExtendedPoint CornerDegrees(double phi1, double lambda1, double h, double v, TC
     const Extended halfV = v / HalvingDivisor;
     const double d = HalfDiagonal(halfH, halfV);
     const Extended delta = d / static_cast<Extended>(EarthRadius);
-    const Extended bearing = corner == TCorner::RD
-                                 ? Bearing(corner, 0, std::atan2(halfV, halfH))
-                                 : Bearing(corner, std::atan2(halfH, halfV), 0);
+    const Extended bearing = corner == TCorner::RD ? Bearing(corner, 0, std::atan2(halfV, halfH))
+                                                   : Bearing(corner, std::atan2(halfH, halfV), 0);
     const double theta = RoundToDouble(bearing);
     const TGeoPoint destination = DestinationPoint(phi1, lambda1, theta, delta);
     return {destination.Lat * RadiansToDegrees, destination.Lon * RadiansToDegrees};

@@ -82,8 +82,8 @@ bool TryWriteDMS(double x, double bound, char decimalSeparator, TDMSText& text) 
     std::uint64_t degrees = 0;
     std::uint64_t minutes = 0;
     std::uint64_t hundredths = 0;
-    double seconds = 0;       // within the minute, to double precision
-    double toRounding = 0;    // seconds from t to the nearest point where the hundredths change
+    double seconds = 0;    // within the minute, to double precision
+    double toRounding = 0; // seconds from t to the nearest point where the hundredths change
     if (k > LargestShift) {
         seconds = magnitude * SecondsPerDegree;
         toRounding = 0.005 - seconds;
@@ -98,8 +98,8 @@ bool TryWriteDMS(double x, double bound, char decimalSeparator, TDMSText& text) 
         minutes = wholeSeconds / SecondsPerMinute % MinutesPerDegree;
         const std::uint64_t secondsWhole = wholeSeconds % SecondsPerMinute;
         const UInt128 hundredthsScaled = fraction * HundredthsPerSecond;
-        hundredths = secondsWhole * HundredthsPerSecond +
-                     static_cast<std::uint64_t>(hundredthsScaled >> k);
+        hundredths =
+            secondsWhole * HundredthsPerSecond + static_cast<std::uint64_t>(hundredthsScaled >> k);
         const UInt128 rest = hundredthsScaled & mask;
         const UInt128 half = static_cast<UInt128>(1) << (k - 1);
         // Half away from zero: exactly half a hundredth rounds up, as it does

@@ -99,9 +99,9 @@ constexpr double DegreesRounding = 3.01 * U;
 constexpr double BoundComputation = 4 * U; // rounding of hypot and sqrt below
 constexpr double SafetyFactor = 2;
 
-constexpr double LargestLatitude = 4;      // radians
-constexpr double LargestLongitude = 1e6;   // radians; keeps degrees below 10^9
-constexpr double LargestDelta = 4;         // radians
+constexpr double LargestLatitude = 4;             // radians
+constexpr double LargestLongitude = 1e6;          // radians; keeps degrees below 10^9
+constexpr double LargestDelta = 4;                // radians
 constexpr double SmallestHalfDiagonal = 0x1p-900; // metres
 // Within about 280 m of a pole the arcsine's slope makes any bound useless.
 constexpr double LargestArcSinArgument = 1 - 0x1p-30;
@@ -128,8 +128,8 @@ TDoubleCorners::TDoubleCorners(double phi1, double lambda1, double h, double v) 
     m_sinAlpha = d == 0 ? 0 : static_cast<double>(halfH) / d;
     m_cosAlpha = d == 0 ? 1 : static_cast<double>(halfV) / d;
     m_deltaTrigError = DeltaRounding * delta + TrigError;
-    m_sineError = 2 * TrigError + 2 * m_deltaTrigError + BearingError * std::fabs(m_sinDelta) +
-                  SineRounding;
+    m_sineError =
+        2 * TrigError + 2 * m_deltaTrigError + BearingError * std::fabs(m_sinDelta) + SineRounding;
 }
 
 bool TDoubleCorners::Corner(TCorner corner, TBoundedCorner& result) const {

@@ -65,9 +65,9 @@ const char* KindName(TCaseKind kind) {
 
 struct TBoundCheck {
     std::uint64_t Corners = 0;
-    std::uint64_t Bounded = 0;   // corners the double computation gave a bound for
-    std::uint64_t Certain = 0;   // corners whose two texts it could vouch for
-    double LargestRatio = 0;     // |double - extended| / bound
+    std::uint64_t Bounded = 0; // corners the double computation gave a bound for
+    std::uint64_t Certain = 0; // corners whose two texts it could vouch for
+    double LargestRatio = 0;   // |double - extended| / bound
 };
 
 // The bound must hold: the extended computation's degree values lie within it.
@@ -91,8 +91,8 @@ void CheckBounds(const TCornerCase& c, TBoundCheck& check) {
               std::pair{bounded.Lon, static_cast<double>(degrees.Lon)}}) {
             const double error = std::fabs(value.Value - reference);
             ASSERT_LE(error, value.Bound)
-                << "center " << c.Center.Lat << " " << c.Center.Lon << " H " << c.H << " V "
-                << c.V << " corner " << static_cast<int>(corner);
+                << "center " << c.Center.Lat << " " << c.Center.Lon << " H " << c.H << " V " << c.V
+                << " corner " << static_cast<int>(corner);
             if (value.Bound > 0)
                 check.LargestRatio = std::max(check.LargestRatio, error / value.Bound);
         }
@@ -108,7 +108,8 @@ TEST_P(CornerPaths, WriteWhatTheReferenceWrites) {
     TBoundCheck check;
     for (std::uint64_t i = 0; i < count; ++i) {
         const TCornerCase c = source.Next(GetParam());
-        const std::string difference = CheckCornerPaths(c.Center, c.H, c.V, c.Separator, i % ExtendedCheckInterval == 0);
+        const std::string difference =
+            CheckCornerPaths(c.Center, c.H, c.V, c.Separator, i % ExtendedCheckInterval == 0);
         if (!difference.empty() && ++mismatches <= ReportedMismatches)
             ADD_FAILURE() << difference;
         if (i % BoundCheckInterval == 0) {

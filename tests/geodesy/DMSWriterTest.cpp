@@ -61,12 +61,12 @@ TEST(TryWriteDMS, RefusesAnIntervalThatCrossesAChangeOfText) {
         double bound;
     };
     const std::vector<TCase> cases = {
-        {10 + 0.005 * Second, 1e-9},        // the middle of a hundredth
+        {10 + 0.005 * Second, 1e-9},            // the middle of a hundredth
         {10 + 0.0049 * Second, 0.001 * Second}, // reaches it
-        {10 + 1e-12, 1e-11},                // the start of a minute, and of a degree
-        {10 + 1.0 / 60 - 1e-12, 1e-11},     // the end of a minute
-        {1e-6, 2e-6},                       // zero, beyond the band of zero seconds
-        {1e9, 0},                           // out of the integer range
+        {10 + 1e-12, 1e-11},                    // the start of a minute, and of a degree
+        {10 + 1.0 / 60 - 1e-12, 1e-11},         // the end of a minute
+        {1e-6, 2e-6},                           // zero, beyond the band of zero seconds
+        {1e9, 0},                               // out of the integer range
         {NAN, 0},
         {INFINITY, 0},
         {10, -1},

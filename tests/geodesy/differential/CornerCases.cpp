@@ -74,15 +74,15 @@ TCornerCase TCornerCaseSource::NearPole() {
 
 TCornerCase TCornerCaseSource::NearAntimeridian() {
     const double sign = m_random() % 2 == 0 ? 1 : -1;
-    return Around(Uniform(-89, 89), sign * (180 + std::pow(10.0, Uniform(-9, 1)) *
-                                                      (m_random() % 2 == 0 ? 1 : -1)));
+    return Around(Uniform(-89, 89),
+                  sign * (180 + std::pow(10.0, Uniform(-9, 1)) * (m_random() % 2 == 0 ? 1 : -1)));
 }
 
 TCornerCase TCornerCaseSource::OddInputs() {
     TCornerCase c = Anywhere();
     constexpr std::array<double, 12> extents = {
-        0, -0.0, 1e-300, -1e-300, 5e-324, 1e-3, 2e7, 4e7, 1e12, 1e300, -1e300,
-        std::numeric_limits<double>::max()};
+        0,   -0.0, 1e-300, -1e-300, 5e-324, 1e-3,
+        2e7, 4e7,  1e12,   1e300,   -1e300, std::numeric_limits<double>::max()};
     switch (m_random() % 6) {
     case 0:
         c.H = extents[m_random() % extents.size()];
