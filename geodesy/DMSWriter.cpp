@@ -30,6 +30,7 @@ constexpr int DoubleExponentBias = 1075; // bias plus the fraction bits
 constexpr int LargestShift = 100;
 
 constexpr double SecondsPerHundredth = 0.01;
+constexpr double HalfHundredth = 0.005; // seconds: below it they write "0.00"
 constexpr int DoubleExponentOffset = 1023;
 
 // n / 2^k for n < 2^k, to well within 2^-63 (only compared with margins
@@ -86,7 +87,7 @@ bool TryWriteDMS(double x, double bound, char decimalSeparator, TDMSText& text) 
     double toRounding = 0; // seconds from t to the nearest point where the hundredths change
     if (k > LargestShift) {
         seconds = magnitude * SecondsPerDegree;
-        toRounding = 0.005 - seconds;
+        toRounding = HalfHundredth - seconds;
     } else {
         // The angle in seconds is a*3600 / 2^k: its whole part gives degrees,
         // minutes and whole seconds exactly as the truncating split does.
