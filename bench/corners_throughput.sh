@@ -31,39 +31,46 @@ awk -v n="$lines" -v geod="$work/geod.txt" 'BEGIN {
   }
 }' > "$work/in.txt"
 
-seconds() {
-  awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'
+# Wall time, and user + system CPU time, which other load on the machine
+# disturbs far less; both are compared.
+TIMEFORMAT='%R %U %S'
+timed() {
+  local times=$1
+  shift
+  { time "$@" 2>"$work/stderr" ; } 2>"$times"
+}
+cpu() {
+  awk '{ printf "%.3f", $2 + $3 }' "$1"
+}
+wall() {
+  awk '{ printf "%.3f", $1 }' "$1"
 }
 
-start=$(date +%s%N)
 status=0
-"$tool" < "$work/in.txt" > "$work/out.txt" || status=$?
-end=$(date +%s%N)
-ours=$((end - start))
+timed "$work/ours.time" "$tool" < "$work/in.txt" > "$work/out.txt" || status=$?
 
 produced=$(wc -l < "$work/out.txt")
 if [ "$status" -ne 0 ] || [ "$produced" -ne "$lines" ]; then
   echo "selrect-corners failed: exit status $status, $produced of $lines lines" >&2
   exit 1
 fi
-awk -v n="$lines" -v ns="$ours" 'BEGIN {
-  printf "selrect-corners: %d lines (%d corners) in %.3f s, %.0f lines/s\n", n, 4 * n, ns / 1e9, n / (ns / 1e9)
-}'
+echo "selrect-corners: $lines lines ($((4 * lines)) corners) in $(wall "$work/ours.time") s" \
+  "(CPU $(cpu "$work/ours.time") s)"
 
 if ! command -v geod >/dev/null 2>&1; then
   echo "geod: not installed (Debian package proj-bin); no comparison"
   exit 0
 fi
-start=$(date +%s%N)
-geod +a=6371000 +es=0 -f %.10f < "$work/geod.txt" > "$work/geod-out.txt"
-end=$(date +%s%N)
-theirs=$((end - start))
+timed "$work/geod.time" geod +a=6371000 +es=0 -f %.10f < "$work/geod.txt" > "$work/geod-out.txt"
 geodLines=$(wc -l < "$work/geod-out.txt")
 if [ "$geodLines" -ne $((4 * lines)) ]; then
   echo "geod failed: $geodLines of $((4 * lines)) lines" >&2
   exit 1
 fi
-echo "geod +a=6371000 +es=0: $((4 * lines)) corners in $(seconds "$theirs") s"
-awk -v ours="$ours" -v theirs="$theirs" 'BEGIN {
-  printf "selrect-corners throughput per corner: %.2f times geod'"'"'s\n", theirs / ours
+echo "geod +a=6371000 +es=0: $((4 * lines)) corners in $(wall "$work/geod.time") s" \
+  "(CPU $(cpu "$work/geod.time") s)"
+awk -v ours="$(wall "$work/ours.time")" -v theirs="$(wall "$work/geod.time")" \
+    -v oursCpu="$(cpu "$work/ours.time")" -v theirsCpu="$(cpu "$work/geod.time")" 'BEGIN {
+  printf "selrect-corners throughput per corner: %.2f times geod'"'"'s (by CPU time: %.2f)\n",
+         theirs / ours, theirsCpu / oursCpu
 }'
