@@ -11,10 +11,10 @@ namespace {
 
 using UInt128 = unsigned __int128;
 
-// Far below 10^15, where the degrees turn to scientific notation, and small
-// enough that the angle in seconds times 2^k fits 128 bits.
+// Far below 10^15, where the degrees turn to scientific notation; the whole
+// seconds then fit 64 bits and the exponent k below is at least 23.
 constexpr double IntegerDegreesLimit = 1e9;
-// A bound this large would only ever give up; it also keeps the sums below exact enough.
+// Any bound this large spans several hundredths of a second: no text is certain.
 constexpr double LargestBound = 1e-3;
 
 // The text of the seconds follows their exact value t except within this
@@ -26,16 +26,17 @@ constexpr double SecondsMargin = 1e-12;
 constexpr int HundredthsPerSecond = 100;
 constexpr int DoubleFractionBits = 52;
 constexpr int DoubleExponentBias = 1075; // bias plus the fraction bits
-// Beyond 2^-100 the angle is below 3e-14 s: too small for its digits to matter.
+// With k beyond this the angle is below 2^-47 degrees (3e-11 s): only the
+// zero text can be certain, and telling it needs no exact digits.
 constexpr int LargestShift = 100;
 
 constexpr double SecondsPerHundredth = 0.01;
 constexpr double HalfHundredth = 0.005; // seconds: below it they write "0.00"
 constexpr int DoubleExponentOffset = 1023;
 
-// n / 2^k for n < 2^k, to well within 2^-63 (only compared with margins
-// of 10^-12 s): the top 64 bits of n and a power of two built from its bits,
-// which spares the library's 128-bit conversion and scaling.
+// n / 2^k for n < 2^k, to a relative 2^-52 (the results are only compared
+// with margins of 10^-12 s): the top 64 bits of n times a power of two built
+// from its bits, which spares the library's 128-bit conversion and ldexp.
 double Fraction(UInt128 n, int k) {
     constexpr int KeptBits = 64;
     const int dropped = k > KeptBits ? k - KeptBits : 0;
