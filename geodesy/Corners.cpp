@@ -117,13 +117,18 @@ void WriteCorners(TGeoPoint centerRadians, double h, double v, char decimalSepar
     // Formed at the first corner whose texts the double computation cannot
     // vouch for; most runs never need it.
     std::optional<TExtendedCorners> exact;
+    // One buffer for the certain texts: a longitude such as "E-120\xB0" "-30'-54.15\""
+    // is too long for the short-string storage, and the sink copies what it keeps.
+    std::string text;
     for (const TCorner corner : WriteOrder) {
         TBoundedCorner bounded{};
         TDMSText lat;
         TDMSText lon;
         if (fast.Corner(corner, bounded) && TryCertainTexts(bounded, decimalSeparator, lat, lon)) {
-            sink(LatField(corner), lat.String());
-            sink(LonField(corner), lon.String());
+            text.assign(lat.Chars, lat.Length);
+            sink(LatField(corner), text);
+            text.assign(lon.Chars, lon.Length);
+            sink(LonField(corner), text);
             continue;
         }
         if (!exact)
