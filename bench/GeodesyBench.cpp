@@ -72,8 +72,11 @@ const std::vector<double>& CornerDegrees() {
 const std::vector<std::string>& CornerTexts() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> result;
-        for (std::size_t i = 0; i < CornerDegrees().size(); ++i)
-            result.push_back((i % 2 == 0 ? "N" : "E") + FormatDMS(CornerDegrees()[i], '.'));
+        for (std::size_t i = 0; i < CornerDegrees().size(); ++i) {
+            std::string text(1, i % 2 == 0 ? 'N' : 'E');
+            text += FormatDMS(CornerDegrees()[i], '.');
+            result.push_back(text);
+        }
         return result;
     }();
     return texts;
@@ -130,6 +133,14 @@ void BM_FormatDMS(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatDMS);
 
+void BM_FormatDMSReference(benchmark::State& state) {
+    const auto& degrees = CornerDegrees();
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatDMSReference(degrees[i++ % degrees.size()], '.'));
+}
+BENCHMARK(BM_FormatDMSReference);
+
 void BM_ParseDMSText(benchmark::State& state) {
     const auto& texts = CornerTexts();
     std::size_t i = 0;
@@ -153,6 +164,24 @@ void BM_CalculateCorners(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CalculateCorners);
+
+// The same through the extended computation alone, shared work done once,
+// and through the reference, each corner on its own.
+template <auto WriteCornersFunction> void BM_CalculateCornersBy(benchmark::State& state) {
+    const auto& centers = Centers();
+    std::array<std::string, CornerFieldCount> fields;
+    const TCornerSink sink = [&fields](TCornerField field, const std::string& text) {
+        fields[static_cast<std::size_t>(field)] = text;
+    };
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const TBenchCenter& c = centers[i++ % centers.size()];
+        WriteCornersFunction(ConvertCenter(c.LatText, c.LonText, '.'), c.H, c.V, '.', sink);
+        benchmark::DoNotOptimize(fields);
+    }
+}
+BENCHMARK(BM_CalculateCornersBy<WriteCornersExtended>)->Name("BM_CalculateCornersExtended");
+BENCHMARK(BM_CalculateCornersBy<WriteCornersReference>)->Name("BM_CalculateCornersReference");
 
 // Keeps each benchmark's time per iteration for the closing comparison.
 class TComparingReporter : public benchmark::ConsoleReporter {
@@ -208,14 +237,25 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto& times = reporter.Nanoseconds();
-    const auto ours = times.find("BM_ComputeFourCorners");
     const auto theirs = times.find("BM_GeographicLibDirectFourCorners");
-    if (ours != times.end() && theirs != times.end() && theirs->second > 0) {
+    if (theirs != times.end() && theirs->second > 0) {
         PrintLine("");
-        PrintLine("four corners, ComputeCorner / GeographicLib Direct: " +
-                  FormatFixed(ours->second / theirs->second, 10, 2, '.') + " (" +
-                  FormatFixed(ours->second, 10, 1, '.') + " ns / " +
-                  FormatFixed(theirs->second, 10, 1, '.') + " ns)");
+        // A ratio at most 1 means the whole command, texts included, takes no
+        // longer than the library's four Direct calls in the same run.
+        for (const auto& [name, label] :
+             {std::pair<const char*, const char*>{"BM_CalculateCorners",
+                                                  "CalculateCorners (8 texts)"},
+              {"BM_CalculateCornersExtended", "extended path alone"},
+              {"BM_CalculateCornersReference", "reference path"},
+              {"BM_ComputeFourCorners", "four ComputeCorner (reference)"}}) {
+            const auto ours = times.find(name);
+            if (ours == times.end())
+                continue;
+            PrintLine(std::string(label) + " / GeographicLib four Direct: " +
+                      FormatFixed(ours->second / theirs->second, 10, 2, '.') + " (" +
+                      FormatFixed(ours->second, 10, 1, '.') + " ns / " +
+                      FormatFixed(theirs->second, 10, 1, '.') + " ns)");
+        }
         PrintLine("largest corner difference to GeographicLib: " +
                   FormatGeneral(LargestDifference(), 3, '.') + " degrees");
     }

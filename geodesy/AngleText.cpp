@@ -1,5 +1,6 @@
 #include "AngleText.h"
 
+#include "DMSWriter.h"
 #include "Errors.h"
 #include "NumberText.h"
 
@@ -48,6 +49,13 @@ TDMSParts SplitDegrees(Extended x) {
 }
 
 std::string FormatDMS(double x, char decimalSeparator) {
+    TDMSText text;
+    if (TryWriteDMS(x, 0, decimalSeparator, text))
+        return text.String();
+    return FormatDMSReference(x, decimalSeparator);
+}
+
+std::string FormatDMSReference(double x, char decimalSeparator) {
     const TDMSParts parts = SplitDegrees(x);
     std::string text = FormatGeneral(parts.D, GeneralPrecision, decimalSeparator);
     text += DegreeMark;

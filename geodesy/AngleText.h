@@ -28,6 +28,11 @@ TDMSParts SplitDegrees(Extended x);
 // "55\xB0" "45'21.00\"" for 55.755833; "0\xB0" "-30'0.00\"" for -0.5. Throws as SplitDegrees.
 std::string FormatDMS(double x, char decimalSeparator);
 
+// The same text through SplitDegrees, FormatGeneral and FormatFixed: the
+// reference for FormatDMS, which takes this road only where the seconds lie
+// within 10^-12 of a change of their hundredths or |x| >= 10^9.
+std::string FormatDMSReference(double x, char decimalSeparator);
+
 // Reads what FormatDMS writes, with or without hemisphere letters; spaces ignored.
 // Legal: "N55\xB0" "45'20.50\"". Illegal: "N55\xB0" "45'20.5" (no second mark).
 // Throws EConvertError quoting the first failing part; EOverflow if the sum

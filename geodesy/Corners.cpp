@@ -1,77 +1,28 @@
 #include "Corners.h"
 
 #include "AngleText.h"
+#include "DMSWriter.h"
+#include "DoubleCorners.h"
 #include "Errors.h"
+#include "ExtendedCorners.h"
 #include "NumberText.h"
+#include "SphereMath.h"
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
-// Each literal rounds to the extended value nearest to the true constant;
-// for the two conversion factors that is also the extended quotient of Pi.
-constexpr Extended Pi = 3.14159265358979323846264338327950288L;
-constexpr Extended TwoPi = 2 * Pi;
-constexpr Extended HalfPi = Pi / 2;
-constexpr Extended DegreesToRadians = 0.01745329251994329576923690768488613L; ///< Pi / 180
-constexpr Extended RadiansToDegrees = 57.29577951308232087679815481410517L;   ///< 180 / Pi
-static_assert(DegreesToRadians == Pi / 180 && RadiansToDegrees == 180 / Pi);
-
-constexpr Extended HalvingDivisor = 2;
-
-// Beyond 2^63 radians the argument's reduction has no meaningful digits
-// left; such angles are defined to give 0.
-constexpr Extended TrigArgumentLimit = 0x1p63L;
-
-Extended Sin(Extended x) {
-    return std::fabs(x) >= TrigArgumentLimit ? 0 : std::sin(x);
-}
-Extended Cos(Extended x) {
-    return std::fabs(x) >= TrigArgumentLimit ? 0 : std::cos(x);
-}
-
-Extended Sqrt(Extended x) {
-    if (x < 0)
-        throw EInvalidOp();
-    return std::sqrt(x);
-}
-
-// Through atan2 rather than asin: an argument rounded just past +-1 within
-// millimetres of a pole must fail in the square root, not give NaN.
-Extended ArcSin(Extended x) {
-    return std::atan2(x, Sqrt(1 - x * x));
-}
-
-Extended Bearing(TCorner corner, Extended halfH, Extended halfV) {
-    switch (corner) {
-    case TCorner::LT:
-        return TwoPi - std::atan2(halfH, halfV);
-    case TCorner::LD:
-        return std::atan2(halfH, halfV) + Pi;
-    case TCorner::RT:
-        return std::atan2(halfH, halfV);
-    case TCorner::RD:
-        // Not Pi - atan2(H/2, V/2): this form fixes the last bit and the
-        // direction for zero and negative extents.
-        return std::atan2(halfV, halfH) + HalfPi;
-    }
-    return 0;
-}
-
-struct TExtendedPoint {
-    Extended Lat;
-    Extended Lon;
-};
-
-// The corner in degrees before its rounding to doubles, which the Calculate
-// command does field by field as each text is formatted.
+// The reference: each corner on its own, every step in the extended format.
 TExtendedPoint CornerDegrees(double phi1, double lambda1, double h, double v, TCorner corner) {
     const Extended halfH = h / HalvingDivisor;
     const Extended halfV = v / HalvingDivisor;
-    const double d = RoundToDouble(Sqrt(halfH * halfH + halfV * halfV));
+    const double d = HalfDiagonal(halfH, halfV);
     const Extended delta = d / static_cast<Extended>(EarthRadius);
-    const double theta = RoundToDouble(Bearing(corner, halfH, halfV));
+    const Extended bearing = corner == TCorner::RD ? Bearing(corner, 0, std::atan2(halfV, halfH))
+                                                   : Bearing(corner, std::atan2(halfH, halfV), 0);
+    const double theta = RoundToDouble(bearing);
     const TGeoPoint destination = DestinationPoint(phi1, lambda1, theta, delta);
     return {destination.Lat * RadiansToDegrees, destination.Lon * RadiansToDegrees};
 }
@@ -95,6 +46,35 @@ TCornerField LatField(TCorner corner) {
 // Each corner's longitude field directly follows its latitude field.
 TCornerField LonField(TCorner corner) {
     return static_cast<TCornerField>(static_cast<int>(LatField(corner)) + 1);
+}
+
+constexpr char LatLetter = 'N';
+constexpr char LonLetter = 'E';
+
+std::string Lettered(char letter, const std::string& dms) {
+    std::string text(1, letter);
+    text += dms;
+    return text;
+}
+
+// The latitude is written before the longitude is rounded and formatted: a
+// longitude too large for either fails after it.
+void WriteExtendedCorner(TCorner corner, const TExtendedPoint& degrees, char decimalSeparator,
+                         const TCornerSink& sink) {
+    sink(LatField(corner),
+         Lettered(LatLetter, FormatDMS(RoundToDouble(degrees.Lat), decimalSeparator)));
+    sink(LonField(corner),
+         Lettered(LonLetter, FormatDMS(RoundToDouble(degrees.Lon), decimalSeparator)));
+}
+
+// Both texts of a corner from the double computation, or false when either
+// is not certain; nothing is written then.
+bool TryCertainTexts(const TBoundedCorner& corner, char decimalSeparator, TDMSText& lat,
+                     TDMSText& lon) {
+    lat.Append(LatLetter);
+    lon.Append(LonLetter);
+    return TryWriteDMS(corner.Lat.Value, corner.Lat.Bound, decimalSeparator, lat) &&
+           TryWriteDMS(corner.Lon.Value, corner.Lon.Bound, decimalSeparator, lon);
 }
 
 } // namespace
@@ -133,13 +113,46 @@ TGeoPoint ConvertCenter(std::string_view latText, std::string_view lonText, char
 
 void WriteCorners(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
                   const TCornerSink& sink) {
+    const TDoubleCorners fast(centerRadians.Lat, centerRadians.Lon, h, v);
+    // Formed at the first corner whose texts the double computation cannot
+    // vouch for; most runs never need it.
+    std::optional<TExtendedCorners> exact;
+    // One buffer for the certain texts: a longitude such as "E-120\xB0" "-30'-54.15\""
+    // is too long for the short-string storage, and the sink copies what it keeps.
+    std::string text;
+    for (const TCorner corner : WriteOrder) {
+        TBoundedCorner bounded{};
+        TDMSText lat;
+        TDMSText lon;
+        if (fast.Corner(corner, bounded) && TryCertainTexts(bounded, decimalSeparator, lat, lon)) {
+            text.assign(lat.Chars, lat.Length);
+            sink(LatField(corner), text);
+            text.assign(lon.Chars, lon.Length);
+            sink(LonField(corner), text);
+            continue;
+        }
+        if (!exact)
+            exact.emplace(centerRadians.Lat, centerRadians.Lon, h, v);
+        WriteExtendedCorner(corner, exact->Degrees(corner), decimalSeparator, sink);
+    }
+}
+
+void WriteCornersExtended(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                          const TCornerSink& sink) {
+    const TExtendedCorners exact(centerRadians.Lat, centerRadians.Lon, h, v);
+    for (const TCorner corner : WriteOrder)
+        WriteExtendedCorner(corner, exact.Degrees(corner), decimalSeparator, sink);
+}
+
+void WriteCornersReference(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                           const TCornerSink& sink) {
     for (const TCorner corner : WriteOrder) {
         const TExtendedPoint degrees =
             CornerDegrees(centerRadians.Lat, centerRadians.Lon, h, v, corner);
-        // The latitude is written before the longitude is rounded and
-        // formatted: a longitude too large for either fails after it.
-        sink(LatField(corner), "N" + FormatDMS(RoundToDouble(degrees.Lat), decimalSeparator));
-        sink(LonField(corner), "E" + FormatDMS(RoundToDouble(degrees.Lon), decimalSeparator));
+        sink(LatField(corner),
+             Lettered(LatLetter, FormatDMSReference(RoundToDouble(degrees.Lat), decimalSeparator)));
+        sink(LonField(corner),
+             Lettered(LonLetter, FormatDMSReference(RoundToDouble(degrees.Lon), decimalSeparator)));
     }
 }
 

@@ -36,9 +36,22 @@ using TCornerSink = std::function<void(TCornerField, const std::string&)>;
 
 // Computes the corners one at a time and writes each corner's two texts
 // ("N" / "E" + FormatDMS) before computing the next. A failure part-way leaves
-// exactly the earlier writes done.
+// exactly the earlier writes done. The texts and failures are those of
+// WriteCornersReference for every input; a corner is computed in double
+// precision where a bound of that computation's error shows its texts to be
+// certain, and in the extended format otherwise.
 void WriteCorners(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
                   const TCornerSink& sink);
+
+// The same, every corner in the extended format with the work the four share
+// done once.
+void WriteCornersExtended(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                          const TCornerSink& sink);
+
+// The reference of both: ComputeCorner's steps for each corner on its own and
+// FormatDMSReference for each text.
+void WriteCornersReference(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                           const TCornerSink& sink);
 
 // ConvertCenter then WriteCorners: nothing is written unless both texts convert.
 void CalculateCorners(std::string_view latText, std::string_view lonText, double h, double v,

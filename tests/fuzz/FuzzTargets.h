@@ -14,3 +14,4 @@ int FuzzFormatNumber(const std::uint8_t* data, std::size_t size);
 int FuzzDMSField(const std::uint8_t* data, std::size_t size);
 int FuzzKmlLines(const std::uint8_t* data, std::size_t size);
 int FuzzDecodeText(const std::uint8_t* data, std::size_t size);
+int FuzzCornerPaths(const std::uint8_t* data, std::size_t size);

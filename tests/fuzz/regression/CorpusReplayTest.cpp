@@ -24,6 +24,7 @@ const TTarget Targets[] = {
     {"extract_token", FuzzExtractToken}, {"numeric_value", FuzzNumericValue},
     {"format_dms", FuzzFormatDMS},       {"format_number", FuzzFormatNumber},
     {"dms_field", FuzzDMSField},         {"decode_text", FuzzDecodeText},
+    {"corner_paths", FuzzCornerPaths},
 #ifdef SELRECT_FUZZ_KML
     {"kml_lines", FuzzKmlLines},
 #endif
