@@ -78,9 +78,13 @@ void SetCenter(TMainWindow& window, int turn) {
     }
 }
 
+// From a window with nothing left to do to a window that shows the command's
+// result: the click, the command and the painting of what it changed.
 double MicrosOfClick(QWidget* button) {
+    QApplication::processEvents();
     const TClock::time_point start = TClock::now();
     QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
     return std::chrono::duration<double, std::micro>(TClock::now() - start).count();
 }
 

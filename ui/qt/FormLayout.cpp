@@ -2,6 +2,8 @@
 
 #include "CommandButton.h"
 #include "FieldEdit.h"
+#include "FieldStyle.h"
+#include "FrameGroupBox.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -111,11 +113,20 @@ TControlId ControlIdOfName(std::string_view name) {
     Q_UNREACHABLE();
 }
 
+// One style object for all the fields of a window, owned by the window.
+QStyle* FieldStyle(QWidget& window) {
+    if (auto* existing = window.findChild<TFieldStyle*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    auto* style = new TFieldStyle;
+    style->setParent(&window);
+    return style;
+}
+
 QWidget* CreateItem(const TLayoutItem& item, QWidget& parent) {
     const QString caption = QString::fromUtf8(item.Caption ? item.Caption : "");
     switch (item.Kind) {
     case TKind::GroupBox:
-        return new QGroupBox(caption, &parent);
+        return new TFrameGroupBox(caption, &parent);
     case TKind::Label:
     case TKind::MarkLabel: {
         auto* label = new QLabel(caption, &parent);
@@ -126,6 +137,9 @@ QWidget* CreateItem(const TLayoutItem& item, QWidget& parent) {
     }
     case TKind::Edit: {
         auto* field = new TFieldEdit(ControlIdOfName(item.Name), &parent);
+        field->setStyle(FieldStyle(*parent.window()));
+        // The field style paints every pixel: nothing beneath is painted again.
+        field->setAttribute(Qt::WA_OpaquePaintEvent);
         field->setAlignment(item.Alignment | Qt::AlignVCenter);
         field->setAccessibleName(caption);
         return field;
