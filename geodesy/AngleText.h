@@ -34,7 +34,17 @@ std::string FormatDMS(double x, char decimalSeparator);
 std::string FormatDMSReference(double x, char decimalSeparator);
 
 // Reads what FormatDMS writes, with or without hemisphere letters; spaces ignored.
+// Every capital letter is skipped wherever it stands and gives no sign: the
+// texts it reads carry their sign on the numbers ("N-33\xB0" "-52'..."), so
+// "S55\xB0" "45'20.50\"" reads as +55.755... like "N55\xB0" "45'20.50\"".
 // Legal: "N55\xB0" "45'20.50\"". Illegal: "N55\xB0" "45'20.5" (no second mark).
 // Throws EConvertError quoting the first failing part; EOverflow if the sum
 // does not fit a double.
+//
+// This is the Save command's reading of the corner texts. The window's DMS
+// text fields read their text another way, which they alone need: the three
+// marks are interchangeable separators taken in any order, a missing closing
+// mark is allowed, only the axis's own letter is removed and any other
+// letter fails ("S55" is not a number there), and each part is written into
+// its D/M/S field before it is converted.
 double ParseDMSText(std::string_view text, char decimalSeparator);

@@ -3,8 +3,6 @@
 std::string ExtractToken(std::string_view text, char separator, std::uint8_t index) {
     if (index == 0)
         return {};
-    // Positions are plain sizes, so texts beyond 255 characters are cut the
-    // same way as short ones instead of wrapping around.
     std::size_t start = 0;
     for (unsigned token = 1; token < index; ++token) {
         const std::size_t next = text.find(separator, start);
