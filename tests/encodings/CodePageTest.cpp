@@ -1,6 +1,6 @@
 #include "CodePage.h"
 
-#include "TestFiles.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 

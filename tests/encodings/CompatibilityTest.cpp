@@ -1,11 +1,12 @@
 #include "Compatibility.h"
 
-#include "TestFiles.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
+#include "ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,15 +37,6 @@ mode_t ModeOf(const std::string &path) {
     return status.st_mode & 07777;
 }
 
-std::string MessageOf(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const EAppError &error) {
-        return error.what();
-    }
-    return "(no exception)";
-}
-
 TEST(MoveBytes, CopiesOverlappingRangesBothWays) {
     char forward[] = "abcdef";
     MoveBytes(forward, forward + 2, 4);
@@ -65,7 +57,7 @@ TEST(MoveBytes, NonPositiveCountCopiesNothing) {
 
 TEST(FileIsPresent, TrueOnlyForExistingNonDirectories) {
     const TTempFolder folder;
-    WriteBytes(folder.Path("file"), "x");
+    WriteFileBytes(folder.Path("file"), "x");
     ASSERT_EQ(::mkdir(folder.Path("dir").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("file", folder.Path("to-file").c_str()), 0);
     ASSERT_EQ(::symlink("dir", folder.Path("to-dir").c_str()), 0);
@@ -104,7 +96,7 @@ TEST(FileIsPresent, OtherFailuresLeaveItToTheSearch) {
 
 TEST(FileFoundBySearch, FindsEntriesOfTheFolder) {
     const TTempFolder folder;
-    WriteBytes(folder.Path("file"), "x");
+    WriteFileBytes(folder.Path("file"), "x");
     ASSERT_EQ(::mkdir(folder.Path("dir").c_str(), 0755), 0);
     ASSERT_EQ(::symlink("dir", folder.Path("to-dir").c_str()), 0);
     const struct {
@@ -125,16 +117,16 @@ TEST(FileFoundBySearch, FindsEntriesOfTheFolder) {
 TEST(ReadFileToString, ReturnsEveryByte) {
     const TTempFolder folder;
     const std::string bytes("a\0\xFF\r\n", 5);
-    WriteBytes(folder.Path("file"), bytes);
+    WriteFileBytes(folder.Path("file"), bytes);
     EXPECT_EQ(ReadFileToString(folder.Path("file")), bytes);
-    WriteBytes(folder.Path("empty"), "");
+    WriteFileBytes(folder.Path("empty"), "");
     EXPECT_EQ(ReadFileToString(folder.Path("empty")), "");
     EXPECT_EQ(ReadFileStart(folder.Path("file"), 2), std::string("a\0", 2));
 }
 
 TEST(ReadFileToString, FailsWhereItCannotOpen) {
     const TTempFolder folder;
-    WriteBytes(folder.Path("held"), "x");
+    WriteFileBytes(folder.Path("held"), "x");
     const TForeignLock writer(folder.Path("held"), LOCK_EX);
     const std::pair<std::string, std::string> rows[] = {
         {folder.Path("missing"), "No such file or directory"},
@@ -143,7 +135,7 @@ TEST(ReadFileToString, FailsWhereItCannotOpen) {
     };
     for (const auto &[path, reason] : rows) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(MessageOf([&] { ReadFileToString(path); }),
+        EXPECT_EQ(MessageOf<EAppError>([&] { ReadFileToString(path); }),
                   "Cannot open file " + path + ": " + reason);
     }
 }
@@ -152,26 +144,26 @@ TEST(WriteStringToFile, CreatesReplacesAndAppends) {
     const TTempFolder folder;
     const std::string file = folder.Path("out");
     WriteStringToFile(file, "first line", false);
-    EXPECT_EQ(ReadBytes(file), "first line");
+    EXPECT_EQ(ReadFileBytes(file), "first line");
     WriteStringToFile(file, "2nd", false);
-    EXPECT_EQ(ReadBytes(file), "2nd");
+    EXPECT_EQ(ReadFileBytes(file), "2nd");
     WriteStringToFile(file, "+more", true);
-    EXPECT_EQ(ReadBytes(file), "2nd+more");
+    EXPECT_EQ(ReadFileBytes(file), "2nd+more");
     WriteStringToFile(file, "", false);
-    EXPECT_EQ(ReadBytes(file), "");
+    EXPECT_EQ(ReadFileBytes(file), "");
     WriteStringToFile(folder.Path("fresh"), "new", true);
-    EXPECT_EQ(ReadBytes(folder.Path("fresh")), "new");
+    EXPECT_EQ(ReadFileBytes(folder.Path("fresh")), "new");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"fresh", "out"}));
 }
 
 TEST(WriteStringToFile, KeepsPermissionBits) {
     const TTempFolder folder;
     const std::string file = folder.Path("out");
-    WriteBytes(file, "old");
+    WriteFileBytes(file, "old");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
     WriteStringToFile(file, "new", false);
     EXPECT_EQ(ModeOf(file), 0640u);
-    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_EQ(ReadFileBytes(file), "new");
 }
 
 TEST(WriteStringToFile, NewFileFollowsTheUmask) {
@@ -185,7 +177,7 @@ TEST(WriteStringToFile, NewFileFollowsTheUmask) {
 TEST(WriteStringToFile, ReplacesWhereASymbolicLinkPoints) {
     const TTempFolder folder;
     ASSERT_EQ(::mkdir(folder.Path("real").c_str(), 0755), 0);
-    WriteBytes(folder.Path("real/data"), "old content");
+    WriteFileBytes(folder.Path("real/data"), "old content");
     ASSERT_EQ(::symlink("real/data", folder.Path("hop").c_str()), 0);
     ASSERT_EQ(::symlink(folder.Path("hop").c_str(), folder.Path("link").c_str()), 0);
     ASSERT_EQ(::symlink("real/later", folder.Path("dangling").c_str()), 0);
@@ -199,21 +191,21 @@ TEST(WriteStringToFile, ReplacesWhereASymbolicLinkPoints) {
         ASSERT_EQ(::lstat(folder.Path(link).c_str(), &status), 0);
         EXPECT_TRUE(S_ISLNK(status.st_mode));
     }
-    EXPECT_EQ(ReadBytes(folder.Path("real/data")), "new");
-    EXPECT_EQ(ReadBytes(folder.Path("real/later")), "made");
+    EXPECT_EQ(ReadFileBytes(folder.Path("real/data")), "new");
+    EXPECT_EQ(ReadFileBytes(folder.Path("real/later")), "made");
     EXPECT_EQ(folder.Entries("real"), (std::vector<std::string>{"data", "later"}));
 }
 
 TEST(WriteStringToFile, HeldFileIsRefused) {
     const TTempFolder folder;
     const std::string file = folder.Path("held");
-    WriteBytes(file, "old");
+    WriteFileBytes(file, "old");
     const TForeignLock reader(file, LOCK_SH);
-    EXPECT_EQ(MessageOf([&] { WriteStringToFile(file, "new", false); }),
+    EXPECT_EQ(MessageOf<EAppError>([&] { WriteStringToFile(file, "new", false); }),
               "Cannot create file " + file + ": in use by another program");
-    EXPECT_EQ(MessageOf([&] { WriteStringToFile(file, "new", true); }),
+    EXPECT_EQ(MessageOf<EAppError>([&] { WriteStringToFile(file, "new", true); }),
               "Cannot open file " + file + ": in use by another program");
-    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(ReadFileBytes(file), "old");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"held"});
 }
 

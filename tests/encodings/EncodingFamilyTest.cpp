@@ -1,7 +1,7 @@
 #include "Encodings.h"
 
 #include "CodePage.h"
-#include "TestFiles.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 

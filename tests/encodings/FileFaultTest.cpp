@@ -3,7 +3,9 @@
 
 #include "Encodings.h"
 
-#include "TestFiles.h"
+#include "FileBytes.h"
+#include "FolderSnapshot.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,38 +63,38 @@ const std::vector<std::string> Lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\
 const TFault Faults[] = {
     {"folder does not exist",
      [](const TTempFolder &folder) {
-         WriteBytes(folder.Path("neighbour.kml"), OldContent);
+         WriteFileBytes(folder.Path("neighbour.kml"), OldContent);
          return folder.Root() + "/./no-such-folder/out.kml";
      },
      typeid(EFCreateError), "No such file or directory", 0},
     {"folder part is a regular file",
      [](const TTempFolder &folder) {
-         WriteBytes(folder.Path("plain"), OldContent);
+         WriteFileBytes(folder.Path("plain"), OldContent);
          return folder.Path("plain/out.kml");
      },
      typeid(EFCreateError), "Not a directory", 0},
     {"target is a directory",
      [](const TTempFolder &folder) {
          ::mkdir(folder.Path("out.kml").c_str(), 0755);
-         WriteBytes(folder.Path("out.kml/inside"), OldContent);
+         WriteFileBytes(folder.Path("out.kml/inside"), OldContent);
          return folder.Path("out.kml");
      },
      typeid(EFCreateError), "Is a directory", 0},
     {"name longer than the file system allows",
      [](const TTempFolder &folder) {
-         WriteBytes(folder.Path("out.kml"), OldContent);
+         WriteFileBytes(folder.Path("out.kml"), OldContent);
          return folder.Path(std::string(300, 'n') + ".kml");
      },
      typeid(EFCreateError), "File name too long", 0},
     {"write cut short by the file-size limit",
      [](const TTempFolder &folder) {
-         WriteBytes(folder.Path("out.kml"), OldContent);
+         WriteFileBytes(folder.Path("out.kml"), OldContent);
          return folder.Path("out.kml");
      },
      typeid(EWriteError), "File too large", 1024},
     {"write in place cut short, old bytes put back under both names",
      [](const TTempFolder &folder) {
-         WriteBytes(folder.Path("out.kml"), std::string(500, 'o'));
+         WriteFileBytes(folder.Path("out.kml"), std::string(500, 'o'));
          ::link(folder.Path("out.kml").c_str(), folder.Path("other.kml").c_str());
          return folder.Path("out.kml");
      },
@@ -130,19 +132,19 @@ TEST(SaveStringsToFile, FaultLeavesOldFilesAsTheyWere) {
 TEST(SaveStringsToFile, FileSizeLimitGivesWayAfterwards) {
     const TTempFolder folder;
     const std::string file = folder.Path("out.kml");
-    WriteBytes(file, OldContent);
+    WriteFileBytes(file, OldContent);
     {
         const TFileSizeLimit limit(1024);
         EXPECT_THROW(SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding()), EWriteError);
     }
     SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
-    EXPECT_EQ(ReadBytes(file).size(), 3 + Lines[0].size() + 2 + Lines[1].size() + 2);
+    EXPECT_EQ(ReadFileBytes(file).size(), 3 + Lines[0].size() + 2 + Lines[1].size() + 2);
 }
 
 TEST(SaveStringsToFile, TargetHeldByAnotherWriterStaysAsItWas) {
     const TTempFolder folder;
     const std::string file = folder.Path("out.kml");
-    WriteBytes(file, OldContent);
+    WriteFileBytes(file, OldContent);
     const int other = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);

@@ -1,20 +1,12 @@
 #include "Encodings.h"
 
+#include "ThrownMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-// The message of the EEncodingError the call throws, or a note that it threw none.
-std::string FailureOf(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const EEncodingError &error) {
-        return error.what();
-    }
-    return "(no exception)";
-}
 
 struct TCheckRow {
     const char *name;
@@ -25,7 +17,7 @@ struct TCheckRow {
 void ExpectMessages(const std::vector<TCheckRow> &rows) {
     for (const TCheckRow &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(FailureOf(row.call), row.message);
+        EXPECT_EQ(MessageOf<EEncodingError>(row.call), row.message);
     }
 }
 
@@ -178,7 +170,8 @@ public:
 
 TEST(EncodeString, RefusedConversionIsAnInvalidSourceArray) {
     const TRefusingEncoding refusing;
-    EXPECT_EQ(FailureOf([&] { refusing.EncodeString("a"); }), "Invalid source array");
+    EXPECT_EQ(MessageOf<EEncodingError>([&] { refusing.EncodeString("a"); }),
+              "Invalid source array");
     EXPECT_TRUE(refusing.EncodeString("").empty());
 }
 

@@ -5,7 +5,9 @@
 #include "Encodings.h"
 #include "FileHandles.h"
 
-#include "TestFiles.h"
+#include "FileBytes.h"
+#include "FolderSnapshot.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ TEST(SaveStringsToFile, NextSaveRemovesWhatAKilledSaveLeft) {
         SCOPED_TRACE(save.name);
         const TTempFolder folder;
         const std::string file = folder.Path("area.kml");
-        WriteBytes(file, OldBytes);
+        WriteFileBytes(file, OldBytes);
         if (save.secondName) {
             ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
         }
@@ -100,9 +102,9 @@ TEST(SaveStringsToFile, NextSaveRemovesWhatAKilledSaveLeft) {
         SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
         TFolderSnapshot expected = before;
         for (auto &entry : expected)
-            entry.second = "file:" + ReadBytes(file);
+            entry.second = "file:" + ReadFileBytes(file);
         EXPECT_EQ(Changes(expected, Snapshot(folder.Root())), std::vector<std::string>{});
-        EXPECT_EQ(ReadBytes(file).substr(0, 3), "\xEF\xBB\xBF");
+        EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
     }
 }
 
@@ -128,7 +130,7 @@ TEST(SaveStringsToFile, LeavesTheTemporaryOfALiveSaveAlone) {
     resume = true;
     first.join();
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"a.kml"});
-    EXPECT_EQ(ReadBytes(folder.Path("a.kml")), "first\r\n");
+    EXPECT_EQ(ReadFileBytes(folder.Path("a.kml")), "first\r\n");
 }
 
 TEST(SaveStringsToFile, WaitsForALockHeldForAMoment) {
@@ -136,7 +138,7 @@ TEST(SaveStringsToFile, WaitsForALockHeldForAMoment) {
         SCOPED_TRACE(secondName ? "written in place" : "replaced");
         const TTempFolder folder;
         const std::string file = folder.Path("area.kml");
-        WriteBytes(file, OldBytes);
+        WriteFileBytes(file, OldBytes);
         if (secondName) {
             ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
         }
@@ -148,7 +150,7 @@ TEST(SaveStringsToFile, WaitsForALockHeldForAMoment) {
         });
         EXPECT_NO_THROW(SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding()));
         release.join();
-        EXPECT_EQ(ReadBytes(file).size(), 3 + Lines[0].size() + Lines[1].size() + 4);
+        EXPECT_EQ(ReadFileBytes(file).size(), 3 + Lines[0].size() + Lines[1].size() + 4);
     }
 }
 
@@ -158,7 +160,7 @@ TEST(SaveStringsToFile, TwoSavesAtOnceBothSucceed) {
         SCOPED_TRACE(secondName ? "written in place" : "replaced");
         const TTempFolder folder;
         const std::string file = folder.Path("area.kml");
-        WriteBytes(file, OldBytes);
+        WriteFileBytes(file, OldBytes);
         if (secondName) {
             ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
         }
@@ -182,7 +184,7 @@ TEST(SaveStringsToFile, TwoSavesAtOnceBothSucceed) {
         one.join();
         two.join();
         EXPECT_EQ(failures, 0) << firstFailure;
-        const std::string bytes = ReadBytes(file);
+        const std::string bytes = ReadFileBytes(file);
         EXPECT_TRUE(bytes == "\xEF\xBB\xBFone\r\n" || bytes == "\xEF\xBB\xBFtwo\r\n") << bytes;
         const std::vector<std::string> expected =
             secondName ? std::vector<std::string>{"area.kml", "other.kml"}
@@ -241,7 +243,7 @@ std::string SaveOnFullFileSystem(const std::string &mountPoint, bool secondName)
     if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, SmallFileSystem) != 0)
         return "skip: cannot mount a tmpfs here";
     const std::string file = mountPoint + "/area.kml";
-    WriteBytes(file, OldBytes);
+    WriteFileBytes(file, OldBytes);
     if (secondName)
         ::link(file.c_str(), (mountPoint + "/other.kml").c_str());
     // Written in place, the copy aside takes two pages and the growth one more.

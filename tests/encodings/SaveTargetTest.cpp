@@ -4,7 +4,10 @@
 
 #include "Encodings.h"
 
-#include "TestFiles.h"
+#include "FileBytes.h"
+#include "FolderSnapshot.h"
+#include "TempFolder.h"
+#include "ThrownMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +32,6 @@ const std::string OldBytes = "old bytes of the victim\n";
 constexpr uid_t OtherUser = 65534;
 // Far beyond any save; reached only when the save hangs.
 constexpr std::chrono::seconds Watchdog{20};
-
-std::string MessageOf(const std::function<void()> &call) {
-    try {
-        call();
-    } catch (const EAppError &error) {
-        return error.what();
-    }
-    return "(no exception)";
-}
 
 void MakeSocket(const std::string &path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -82,11 +76,11 @@ TEST(SaveStringsToFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
         const TTempFolder folder;
         const std::string file = folder.Path("area.kml");
         target.make(file);
-        WriteBytes(folder.Path("neighbour.kml"), OldBytes);
+        WriteFileBytes(folder.Path("neighbour.kml"), OldBytes);
         const TFolderSnapshot before = Snapshot(folder.Root());
 
-        std::future<std::string> message =
-            std::async(std::launch::async, [&] { return MessageOf([&] { target.save(file); }); });
+        std::future<std::string> message = std::async(
+            std::launch::async, [&] { return MessageOf<EAppError>([&] { target.save(file); }); });
         if (message.wait_for(Watchdog) != std::future_status::ready) {
             ADD_FAILURE() << "the save hangs";
             // A reader lets a writer that waits on the pipe go on.
@@ -136,7 +130,7 @@ TEST(SaveStringsToFile, FollowsLinksOnlyAsProtectedLinksAllow) {
             ASSERT_EQ(::chown(shared.c_str(), OtherUser, OtherUser), 0);
         }
         const std::string victim = folder.Path("victim");
-        WriteBytes(victim, OldBytes);
+        WriteFileBytes(victim, OldBytes);
         const std::string file = shared + "/area.kml";
         if (link.linkOfOtherUser) {
             ASSERT_TRUE(RunAsOtherUser("ln -s " + victim + " " + file)) << "setpriv failed";
@@ -145,8 +139,8 @@ TEST(SaveStringsToFile, FollowsLinksOnlyAsProtectedLinksAllow) {
         }
         const TFolderSnapshot before = Snapshot(folder.Root());
 
-        const std::string message =
-            MessageOf([&] { SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding()); });
+        const std::string message = MessageOf<EAppError>(
+            [&] { SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding()); });
 
         if (link.followed) {
             EXPECT_EQ(message, "(no exception)");
@@ -181,7 +175,7 @@ TEST(SaveStringsToFile, KeepsOwnerModeAndNamesOfAFileItWritesInPlace) {
         const TTempFolder folder;
         const std::string file = folder.Path("area.kml");
         const std::string other = folder.Path("other name.kml");
-        WriteBytes(file, OldBytes + OldBytes);
+        WriteFileBytes(file, OldBytes + OldBytes);
         ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
         if (kind.otherOwner) {
             ASSERT_EQ(::chown(file.c_str(), OtherUser, OtherUser), 0);

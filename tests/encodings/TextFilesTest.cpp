@@ -1,6 +1,7 @@
 #include "Encodings.h"
 
-#include "TestFiles.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,16 @@ TEST(SaveStringsToFile, Utf8RoadWritesMarkAndCrLfLines) {
         SCOPED_TRACE(row.name);
         const std::string file = folder.Path("out.kml");
         SaveStringsToFile(row.lines, file, TEncoding::Utf8Encoding());
-        EXPECT_EQ(Hex(ReadBytes(file)), Hex(row.bytes));
+        EXPECT_EQ(Hex(ReadFileBytes(file)), Hex(row.bytes));
     }
 }
 
 TEST(SaveStringsToFile, LeavesNoTraceOfALongerOldFile) {
     const TTempFolder folder;
     const std::string file = folder.Path("out.kml");
-    WriteBytes(file, std::string(10000, 'x'));
+    WriteFileBytes(file, std::string(10000, 'x'));
     SaveStringsToFile({"a"}, file, TEncoding::Utf8Encoding());
-    EXPECT_EQ(Hex(ReadBytes(file)), "EF BB BF 61 0D 0A");
+    EXPECT_EQ(Hex(ReadFileBytes(file)), "EF BB BF 61 0D 0A");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.kml"});
 }
 
@@ -69,9 +70,9 @@ TEST(SaveStringsToFile, AbsentEncodingKeepsTheFilesEncoding) {
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const std::string file = folder.Path("out.txt");
-        WriteBytes(file, row.old);
+        WriteFileBytes(file, row.old);
         SaveStringsToFile({"\xE0"}, file, nullptr);
-        EXPECT_EQ(Hex(ReadBytes(file)), Hex(row.bytes));
+        EXPECT_EQ(Hex(ReadFileBytes(file)), Hex(row.bytes));
     }
 }
 
@@ -79,7 +80,7 @@ TEST(SaveStringsToFile, AbsentEncodingWithoutFileWritesBytesUnchanged) {
     const TTempFolder folder;
     const std::string file = folder.Path("new.txt");
     SaveStringsToFile({"\xE0\xB0", "b"}, file, nullptr);
-    EXPECT_EQ(Hex(ReadBytes(file)), "E0 B0 0D 0A 62 0D 0A");
+    EXPECT_EQ(Hex(ReadFileBytes(file)), "E0 B0 0D 0A 62 0D 0A");
 }
 
 TEST(SaveTextFile, AppendKeepsOneMarkAndTheFilesEncoding) {
@@ -99,9 +100,9 @@ TEST(SaveTextFile, AppendKeepsOneMarkAndTheFilesEncoding) {
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         const std::string file = folder.Path("log.txt");
-        WriteBytes(file, row.old);
+        WriteFileBytes(file, row.old);
         SaveTextFile(file, "\xB0", row.given, true);
-        EXPECT_EQ(Hex(ReadBytes(file)), Hex(row.bytes));
+        EXPECT_EQ(Hex(ReadFileBytes(file)), Hex(row.bytes));
     }
 }
 
@@ -109,7 +110,7 @@ TEST(SaveTextFile, AppendToAMissingFileCreatesIt) {
     const TTempFolder folder;
     const std::string file = folder.Path("log.txt");
     SaveTextFile(file, "a", TEncoding::Utf16BeEncoding(), true);
-    EXPECT_EQ(Hex(ReadBytes(file)), "FE FF 00 61");
+    EXPECT_EQ(Hex(ReadFileBytes(file)), "FE FF 00 61");
 }
 
 TEST(DetectEncoding, TriesUtf16BeforeUtf8) {
@@ -219,9 +220,9 @@ TEST(LoadTextFile, ReadsWhatSaveTextFileWrote) {
 TEST(DetectFileEncoding, LooksAtTheStartOfTheFile) {
     const TTempFolder folder;
     const std::string file = folder.Path("big.txt");
-    WriteBytes(file, "\xFE\xFF" + std::string(3 * DetectionLimit, 'x'));
+    WriteFileBytes(file, "\xFE\xFF" + std::string(3 * DetectionLimit, 'x'));
     EXPECT_EQ(DetectFileEncoding(file), TEncoding::Utf16BeEncoding());
-    WriteBytes(file, "");
+    WriteFileBytes(file, "");
     EXPECT_EQ(DetectFileEncoding(file), TEncoding::SystemEncoding());
 }
 

@@ -3,7 +3,9 @@
 #include "Compatibility.h"
 #include "Errors.h"
 #include "MoscowArea.h"
-#include "TestFiles.h"
+#include "FileBytes.h"
+#include "ProgramRun.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,7 @@ std::string SaveMoscow(const std::string& chosenPath) {
 
 void ExpectWellFormed(const std::string& path) {
     const TProgramRun run = RunProgram({XMLLINT_EXECUTABLE, "--noout", path});
-    EXPECT_EQ(run.ExitCode, 0) << "xmllint on " << path << ": " << run.Output;
+    EXPECT_EQ(run.ExitCode, 0) << "xmllint on " << path << ": " << run.Err;
 }
 
 TEST(SaveKmlDocument, WritesTheDocumentByteForByte) {
@@ -51,24 +53,24 @@ TEST(SaveKmlDocument, WritesTheDocumentByteForByte) {
         SCOPED_TRACE(std::string("separator '") + row.Separator + "'");
         const TTempFolder folder;
         const std::string written =
-            SaveKmlDocument(folder.Entry("area"), row.Corners, row.Lon, row.Lat, row.Separator);
-        EXPECT_EQ(written, folder.Entry("area.kml"));
+            SaveKmlDocument(folder.Path("area"), row.Corners, row.Lon, row.Lat, row.Separator);
+        EXPECT_EQ(written, folder.Path("area.kml"));
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"area.kml"});
-        EXPECT_EQ(ReadFileBytes(folder.Entry("area.kml")), MoscowFile);
+        EXPECT_EQ(ReadFileBytes(folder.Path("area.kml")), MoscowFile);
         ExpectWellFormed(written);
     }
 }
 
 TEST(SaveKmlDocument, ReplacesAnExistingFileWholly) {
     const TTempFolder folder;
-    WriteFileBytes(folder.Entry("area.kml"), std::string(MoscowFile.size() * 3, 'x'));
-    SaveMoscow(folder.Entry("area.kml"));
-    EXPECT_EQ(ReadFileBytes(folder.Entry("area.kml")), MoscowFile);
+    WriteFileBytes(folder.Path("area.kml"), std::string(MoscowFile.size() * 3, 'x'));
+    SaveMoscow(folder.Path("area.kml"));
+    EXPECT_EQ(ReadFileBytes(folder.Path("area.kml")), MoscowFile);
 }
 
 TEST(SaveKmlDocument, WritesIntoTheChosenFolderWhateverItsName) {
     const TTempFolder folder;
-    const std::string maps = folder.Entry(MapsFolderUtf8);
+    const std::string maps = folder.Path(MapsFolderUtf8);
     std::filesystem::create_directory(maps);
     const std::string written = SaveMoscow(maps + "/area");
     EXPECT_EQ(written, maps + "/area.kml");
@@ -101,21 +103,21 @@ TEST(SaveKmlDocument, NamesThePlacemarkAfterTheFile) {
     for (const TRow& row : rows) {
         SCOPED_TRACE("file name \"" + row.FileName + "\"");
         const TTempFolder folder;
-        const std::string written = SaveMoscow(folder.Entry(row.FileName));
-        EXPECT_EQ(written, folder.Entry(row.Written));
+        const std::string written = SaveMoscow(folder.Path(row.FileName));
+        EXPECT_EQ(written, folder.Path(row.Written));
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{row.Written});
-        const std::string bytes = ReadFileBytes(folder.Entry(row.Written));
+        const std::string bytes = ReadFileBytes(folder.Path(row.Written));
         EXPECT_NE(bytes.find("<Placemark><name>" + row.NameText + "</name><Point>"),
                   std::string::npos)
             << bytes;
-        ExpectWellFormed(folder.Entry(row.Written));
+        ExpectWellFormed(folder.Path(row.Written));
     }
 }
 
 TEST(SaveKmlDocument, KeepsTheDocumentWellFormedWhateverTheCenterTexts) {
     const TTempFolder folder;
     const std::string written =
-        SaveKmlDocument(folder.Entry("area"), MoscowCorners, "<1&2>]]>", "\x02\xCF", '.');
+        SaveKmlDocument(folder.Path("area"), MoscowCorners, "<1&2>]]>", "\x02\xCF", '.');
     const std::string bytes = ReadFileBytes(written);
     EXPECT_NE(bytes.find("<coordinates>&lt;1&amp;2&gt;]]&gt;,?\xD0\x9F,0</coordinates>"),
               std::string::npos)
@@ -135,9 +137,9 @@ std::string ReadBackText(const std::string& file, const std::string& path) {
         xpath += "/*[local-name()='" + path.substr(start, end - start) + "']";
     }
     const TProgramRun run = RunProgram({XMLLINT_EXECUTABLE, "--xpath", "string(/" + xpath + ")", file});
-    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
     // xmllint ends what it prints with one line feed of its own.
-    return run.Output.substr(0, run.Output.empty() ? 0 : run.Output.size() - 1);
+    return run.Out.substr(0, run.Out.empty() ? 0 : run.Out.size() - 1);
 }
 
 // A reader turns a raw CR or CR LF into LF; the name must come back as it was.
@@ -147,7 +149,7 @@ TEST(SaveKmlDocument, LineBreaksInTheNameAndCenterReadBackExactly) {
         SCOPED_TRACE(::testing::PrintToString(name));
         const TTempFolder folder;
         const std::string written =
-            SaveKmlDocument(folder.Entry(name), MoscowCorners, "37.62" + name, name + "55.75", '.');
+            SaveKmlDocument(folder.Path(name), MoscowCorners, "37.62" + name, name + "55.75", '.');
         const std::string bytes = ReadFileBytes(written);
         ExpectWellFormed(written);
         EXPECT_EQ(ReadBackText(written, "kml/Document/Placemark/name"), name);
@@ -169,7 +171,7 @@ TEST(SaveKmlDocument, LineBreaksInTheNameAndCenterReadBackExactly) {
 TEST(SaveKmlDocument, BadCornerCreatesNoFile) {
     const TTempFolder folder;
     try {
-        SaveKmlDocument(folder.Entry("area"), TCornerTexts{}, "37.62", "55.75", '.');
+        SaveKmlDocument(folder.Path("area"), TCornerTexts{}, "37.62", "55.75", '.');
         ADD_FAILURE() << "no EConvertError";
     } catch (const EConvertError& e) {
         EXPECT_EQ(std::string(e.what()), "'' is not a valid floating point value");
@@ -179,23 +181,23 @@ TEST(SaveKmlDocument, BadCornerCreatesNoFile) {
 
 TEST(SaveKmlDocument, BadCornerLeavesAnExistingFileAlone) {
     const TTempFolder folder;
-    WriteFileBytes(folder.Entry("area.kml"), "old");
+    WriteFileBytes(folder.Path("area.kml"), "old");
     TCornerTexts corners = MoscowCorners;
     corners.RTLat = "N55\xB0" "45'3.24";
-    EXPECT_THROW(SaveKmlDocument(folder.Entry("area"), corners, "37.62", "55.75", '.'),
+    EXPECT_THROW(SaveKmlDocument(folder.Path("area"), corners, "37.62", "55.75", '.'),
                  EConvertError);
-    EXPECT_EQ(ReadFileBytes(folder.Entry("area.kml")), "old");
+    EXPECT_EQ(ReadFileBytes(folder.Path("area.kml")), "old");
 }
 
 TEST(WriteKmlFile, MissingFolderQuotesThePathAsTheWindowShowsIt) {
     const TTempFolder folder;
-    const std::string target = folder.Entry(MissingFolderUtf8 + "/area.kml");
+    const std::string target = folder.Path(MissingFolderUtf8 + "/area.kml");
     try {
         WriteKmlFile({"a", "b"}, target);
         ADD_FAILURE() << "no file error";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + folder.Path() + "/" + MissingFolderAnsi +
+                  "Cannot create file " + folder.Root() + "/" + MissingFolderAnsi +
                       "/area.kml: No such file or directory");
     }
     EXPECT_TRUE(folder.Entries().empty());
@@ -213,7 +215,7 @@ TEST(SaveKmlDocument, ReportsAFailedWrite) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
     std::string message = "(no EWriteError)";
     try {
-        SaveMoscow(folder.Entry("area"));
+        SaveMoscow(folder.Path("area"));
     } catch (const EWriteError& e) {
         message = e.what();
     }
@@ -225,8 +227,8 @@ TEST(SaveKmlDocument, ReportsAFailedWrite) {
 
 TEST(WriteKmlFile, WritesUtf8WithAMarkAndCrLf) {
     const TTempFolder folder;
-    WriteKmlFile({"a", "\xCF\xF0\xE8\xE2\xE5\xF2", ""}, folder.Entry("x.kml"));
-    EXPECT_EQ(ReadFileBytes(folder.Entry("x.kml")),
+    WriteKmlFile({"a", "\xCF\xF0\xE8\xE2\xE5\xF2", ""}, folder.Path("x.kml"));
+    EXPECT_EQ(ReadFileBytes(folder.Path("x.kml")),
               Utf8Mark + "a\r\n\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n\r\n");
 }
 
@@ -258,19 +260,19 @@ std::string LineStartingWith(const std::string& text, const std::string& head) {
 
 TEST(SaveKmlDocument, IsReadByAKmlClient) {
     const TTempFolder folder;
-    const std::string written = SaveMoscow(folder.Entry(AreaWordUtf8));
+    const std::string written = SaveMoscow(folder.Path(AreaWordUtf8));
     const TProgramRun run = RunProgram({OGRINFO_EXECUTABLE, "-ro", "-al", written});
-    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
 
-    EXPECT_NE(run.Output.find("Feature Count: 2"), std::string::npos) << run.Output;
-    EXPECT_NE(run.Output.find("Name (String) = " + AreaWordUtf8), std::string::npos) << run.Output;
+    EXPECT_NE(run.Out.find("Feature Count: 2"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Name (String) = " + AreaWordUtf8), std::string::npos) << run.Out;
 
-    const std::string point = LineStartingWith(run.Output, "POINT");
-    ASSERT_FALSE(point.empty()) << run.Output;
+    const std::string point = LineStartingWith(run.Out, "POINT");
+    ASSERT_FALSE(point.empty()) << run.Out;
     EXPECT_EQ(WktNumbers(point), (std::vector<double>{37.62, 55.75, 0}));
 
-    const std::string line = LineStartingWith(run.Output, "LINESTRING");
-    ASSERT_FALSE(line.empty()) << run.Output;
+    const std::string line = LineStartingWith(run.Out, "LINESTRING");
+    ASSERT_FALSE(line.empty()) << run.Out;
     // Five vertices, the last closing the ring on the first.
     const std::vector<double> ring = {
         37.61840278, 55.7509, 0, 37.61840278, 55.7491, 0, 37.62159722, 55.7491, 0,

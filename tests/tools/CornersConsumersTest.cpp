@@ -1,8 +1,11 @@
 // Every format read back by the programs people open it with: GDAL's
 // ogrinfo, xmllint and gpsbabel, with awkward names in every line.
 
+#include "CornersRun.h"
 #include "ExpectedCorners.h"
+#include "FileBytes.h"
 #include "ProgramRun.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +58,12 @@ std::string AwkwardInput() {
     return input;
 }
 
-std::string WriteOutput(const TScratchFolder& folder, const std::string& format,
+std::string WriteOutput(const TTempFolder& folder, const std::string& format,
                         const std::string& extension) {
-    const TRun run = RunCorners(AwkwardInput(), {"--format", format});
+    const TProgramRun run = RunCorners(AwkwardInput(), {"--format", format});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
-    const std::string path = folder.Entry("areas." + extension);
-    WriteBytes(path, run.Out);
+    const std::string path = folder.Path("areas." + extension);
+    WriteFileBytes(path, run.Out);
     return path;
 }
 
@@ -70,7 +73,7 @@ std::vector<std::vector<double>> OgrGeometries(const std::string& path,
     std::vector<std::string> command = {OGRINFO_EXECUTABLE, "-ro", "-al", "-q"};
     command.insert(command.end(), options.begin(), options.end());
     command.push_back(path);
-    const TRun run = RunProgram(command);
+    const TProgramRun run = RunProgram(command);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     std::vector<std::vector<double>> geometries;
     std::istringstream lines(run.Out);
@@ -108,7 +111,7 @@ void ExpectCorners(const std::vector<double>& numbers, std::size_t i, bool norma
 
 TEST(SelrectCornersConsumers, OgrinfoReadsTheGeoJsonPolygons) {
     REQUIRE_PROGRAM(OGRINFO_EXECUTABLE, "ogrinfo");
-    const TScratchFolder folder;
+    const TTempFolder folder;
     const auto geometries = OgrGeometries(WriteOutput(folder, "geojson", "geojson"));
     ASSERT_EQ(geometries.size(), AwkwardNames().size());
     for (std::size_t i = 0; i < geometries.size(); ++i)
@@ -117,7 +120,7 @@ TEST(SelrectCornersConsumers, OgrinfoReadsTheGeoJsonPolygons) {
 
 TEST(SelrectCornersConsumers, OgrinfoReadsTheCsvGeometryColumn) {
     REQUIRE_PROGRAM(OGRINFO_EXECUTABLE, "ogrinfo");
-    const TScratchFolder folder;
+    const TTempFolder folder;
     const auto geometries = OgrGeometries(WriteOutput(folder, "csv", "csv"));
     ASSERT_EQ(geometries.size(), AwkwardNames().size());
     for (std::size_t i = 0; i < geometries.size(); ++i)
@@ -126,7 +129,7 @@ TEST(SelrectCornersConsumers, OgrinfoReadsTheCsvGeometryColumn) {
 
 TEST(SelrectCornersConsumers, OgrinfoReadsTheKmlPlacemarks) {
     REQUIRE_PROGRAM(OGRINFO_EXECUTABLE, "ogrinfo");
-    const TScratchFolder folder;
+    const TTempFolder folder;
     const auto geometries = OgrGeometries(WriteOutput(folder, "kml", "kml"));
     // A point at the center and the outline, for every line.
     ASSERT_EQ(geometries.size(), 2 * AwkwardNames().size());
@@ -136,9 +139,9 @@ TEST(SelrectCornersConsumers, OgrinfoReadsTheKmlPlacemarks) {
 
 TEST(SelrectCornersConsumers, XmllintAcceptsTheKmlAndReadsTheNamesBack) {
     REQUIRE_PROGRAM(XMLLINT_EXECUTABLE, "xmllint");
-    const TScratchFolder folder;
+    const TTempFolder folder;
     const std::string path = WriteOutput(folder, "kml", "kml");
-    const TRun check = RunProgram({XMLLINT_EXECUTABLE, "--noout", path});
+    const TProgramRun check = RunProgram({XMLLINT_EXECUTABLE, "--noout", path});
     EXPECT_EQ(check.ExitCode, 0) << check.Err;
     EXPECT_EQ(check.Err, "");
 
@@ -149,16 +152,16 @@ TEST(SelrectCornersConsumers, XmllintAcceptsTheKmlAndReadsTheNamesBack) {
             expected += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
         const std::string xpath = "string((//*[local-name()='Placemark'])[" +
                                   std::to_string(2 * i + 1) + "]/*[local-name()='name'])";
-        const TRun name = RunProgram({XMLLINT_EXECUTABLE, "--xpath", xpath, path});
+        const TProgramRun name = RunProgram({XMLLINT_EXECUTABLE, "--xpath", xpath, path});
         EXPECT_EQ(name.Out, expected + "\n") << "line " << i + 1;
     }
 }
 
 TEST(SelrectCornersConsumers, GpsbabelReadsTheKml) {
     REQUIRE_PROGRAM(GPSBABEL_EXECUTABLE, "gpsbabel");
-    const TScratchFolder folder;
+    const TTempFolder folder;
     const std::string path = WriteOutput(folder, "kml", "kml");
-    const TRun run =
+    const TProgramRun run =
         RunProgram({GPSBABEL_EXECUTABLE, "-i", "kml", "-f", path, "-o", "unicsv", "-F", "-"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     // A header and one waypoint per center.
@@ -172,7 +175,7 @@ TEST(SelrectCornersConsumers, GpsbabelReadsTheKml) {
 TEST(SelrectCornersConsumers, TsvAndWktKeepOneLinePerInputLine) {
     for (const std::string format : {"tsv", "wkt"}) {
         SCOPED_TRACE(format);
-        const TRun run = RunCorners(AwkwardInput(), {"--format", format});
+        const TProgramRun run = RunCorners(AwkwardInput(), {"--format", format});
         std::size_t lines = 0;
         for (const char c : run.Out)
             lines += c == '\n';

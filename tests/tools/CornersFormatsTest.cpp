@@ -1,8 +1,8 @@
 // The csv, geojson, kml and wkt outputs: their structure and their numbers,
 // which must be the very values the corner texts are formatted from.
 
+#include "CornersRun.h"
 #include "ExpectedCorners.h"
-#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,7 +50,7 @@ std::vector<json> Polygons(const json& geometry) {
 }
 
 TEST(SelrectCornersWkt, WritesOnePolygonPerLineInTheWindowsRingOrder) {
-    const TRun run = RunCorners(
+    const TProgramRun run = RunCorners(
         "55.75 37.62 200 200 Moscow\n\nx 0 0 0\n-33.8679 151.2086 500 1e3\n", {"--format", "wkt"});
     EXPECT_EQ(run.Out, WktOf(ExpectedCorners("55.75", "37.62", 200, 200)) + "\n\n\n" +
                            WktOf(ExpectedCorners("-33.8679", "151.2086", 500, 1000)) + "\n");
@@ -59,13 +59,13 @@ TEST(SelrectCornersWkt, WritesOnePolygonPerLineInTheWindowsRingOrder) {
 }
 
 TEST(SelrectCornersWkt, KeepsLongitudesAsComputed) {
-    const TRun run = RunCorners("0 179.9995 200 200\n", {"--format=wkt"});
+    const TProgramRun run = RunCorners("0 179.9995 200 200\n", {"--format=wkt"});
     EXPECT_EQ(run.Out, WktOf(ExpectedCorners("0", "179.9995", 200, 200)) + "\n");
     EXPECT_NE(run.Out.find("180.0003"), std::string::npos);
 }
 
 TEST(SelrectCornersCsv, QuotesTheTextsAndHoldsEveryColumn) {
-    const TRun run = RunCorners("55,75 37,62 200 200 Red \"Square\", north\n1 2 3\n",
+    const TProgramRun run = RunCorners("55,75 37,62 200 200 Red \"Square\", north\n1 2 3\n",
                                 {"--format", "csv", "--separator", ","});
     const auto corners = ExpectedCorners("55.75", "37.62", 200, 200);
     std::string numbers;
@@ -104,7 +104,7 @@ TEST(SelrectCornersGeoJson, WritesClosedCounterClockwiseRingsOfTheComputedCorner
     std::string input;
     for (const TRow& row : rows)
         input += row.Lat + " " + row.Lon + " " + Shortest(row.H) + " " + Shortest(row.V) + "\n";
-    const TRun run = RunCorners(input, {"--format", "geojson"});
+    const TProgramRun run = RunCorners(input, {"--format", "geojson"});
     ASSERT_EQ(run.ExitCode, 0) << run.Out;
     const json collection = json::parse(run.Out);
     EXPECT_EQ(collection["type"], "FeatureCollection");
@@ -132,7 +132,8 @@ TEST(SelrectCornersGeoJson, WritesClosedCounterClockwiseRingsOfTheComputedCorner
 TEST(SelrectCornersGeoJson, SplitsAtTheAntimeridianIntoTwoPolygonsHoldingTheFourCorners) {
     for (const std::string lon : {"179.9995", "-179.9995", "539.9995"}) {
         SCOPED_TRACE(lon);
-        const TRun run = RunCorners("0 " + lon + " 200 200 across\n", {"--format", "geojson"});
+        const TProgramRun run = RunCorners("0 " + lon + " 200 200 across\n",
+                                           {"--format", "geojson"});
         const json geometry = json::parse(run.Out)["features"][0]["geometry"];
         ASSERT_EQ(geometry["type"], "MultiPolygon");
         const std::vector<json> polygons = Polygons(geometry);
@@ -157,7 +158,8 @@ TEST(SelrectCornersGeoJson, SplitsAtTheAntimeridianIntoTwoPolygonsHoldingTheFour
 }
 
 TEST(SelrectCornersGeoJson, GivesAFailedLineANullGeometryAndItsError) {
-    const TRun run = RunCorners("\n1 2 3\n55.75 37.62 200 200 ok\n", {"--format", "geojson"});
+    const TProgramRun run =
+        RunCorners("\n1 2 3\n55.75 37.62 200 200 ok\n", {"--format", "geojson"});
     const json features = json::parse(run.Out)["features"];
     ASSERT_EQ(features.size(), 2u);
     EXPECT_EQ(features[0]["geometry"], nullptr);
@@ -176,7 +178,7 @@ TEST(SelrectCornersGeoJson, WritesAnEmptyCollectionForNoInput) {
 }
 
 TEST(SelrectCornersKml, WritesACenterAndAnOutlinePlacemarkPerLine) {
-    const TRun run = RunCorners("55.75 37.62 200 200\n", {"--format", "kml"});
+    const TProgramRun run = RunCorners("55.75 37.62 200 200\n", {"--format", "kml"});
     std::string ring;
     const auto corners = ExpectedCorners("55.75", "37.62", 200, 200);
     for (std::size_t i = 0; i <= corners.size(); ++i) {

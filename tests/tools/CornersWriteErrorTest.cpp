@@ -1,7 +1,9 @@
 // selrect-corners fed without end into an output that cannot take it: it
 // must stop at the first failed write, not run until killed.
 
+#include "FileBytes.h"
 #include "ProgramRun.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +34,8 @@ struct TEndlessRun {
 // fires. SIGPIPE is ignored in the tool when `ignorePipeSignal` is set.
 TEndlessRun FeedWithoutEnd(int output, bool ignorePipeSignal, const std::string& format) {
     TEndlessRun run;
-    const TScratchFolder folder;
-    const std::string errPath = folder.Entry("err");
+    const TTempFolder folder;
+    const std::string errPath = folder.Path("err");
     int input[2];
     if (pipe(input) != 0)
         return run;
@@ -90,7 +92,7 @@ TEndlessRun FeedWithoutEnd(int output, bool ignorePipeSignal, const std::string&
         run.ExitCode = WEXITSTATUS(status);
     if (run.Ended && WIFSIGNALED(status))
         run.Signal = WTERMSIG(status);
-    run.Err = ReadBytes(errPath);
+    run.Err = ReadFileBytes(errPath);
     return run;
 }
 

@@ -1,7 +1,7 @@
 // The default output of selrect-corners, line by line, as a script sees it:
 // corner texts, messages, exit status and hostile input.
 
-#include "ProgramRun.h"
+#include "CornersRun.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ const std::vector<std::string> MoscowCorners = {
 const std::string MoscowLine = Line(MoscowCorners, "");
 
 TEST(SelrectCorners, PrintsTheEightCornerTextsInUtf8) {
-    const TRun run = RunCorners("55.75 37.62 200 200\n");
+    const TProgramRun run = RunCorners("55.75 37.62 200 200\n");
     EXPECT_EQ(run.Out, Line(MoscowCorners, ""));
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.ExitCode, 0);
@@ -61,7 +61,7 @@ TEST(SelrectCorners, AcceptsTabsRunsOfBlanksAndCrLf) {
     };
     for (const std::string& input : inputs) {
         SCOPED_TRACE(input);
-        const TRun run = RunCorners(input);
+        const TProgramRun run = RunCorners(input);
         EXPECT_EQ(run.Out, Line(MoscowCorners, ""));
         EXPECT_EQ(run.ExitCode, 0);
     }
@@ -70,7 +70,7 @@ TEST(SelrectCorners, AcceptsTabsRunsOfBlanksAndCrLf) {
 TEST(SelrectCorners, ReportsAFailingLineAndGoesOn) {
     const std::string zero = "N0" + Deg + "0'0.00\"";
     const std::string zeroLon = "E0" + Deg + "0'0.00\"";
-    const TRun run = RunCorners("abc 0 200 200\n"
+    const TProgramRun run = RunCorners("abc 0 200 200\n"
                                 "\n"
                                 "0 0 0 0\n"
                                 "55.75 37.62 200\n"
@@ -91,7 +91,7 @@ TEST(SelrectCorners, ReportsAFailingLineAndGoesOn) {
 }
 
 TEST(SelrectCorners, ChecksTheLatitudeBeforeTheLongitude) {
-    const TRun run = RunCorners("1,5 2,5 200 200\n1e400 y 200 200\n");
+    const TProgramRun run = RunCorners("1,5 2,5 200 200\n1e400 y 200 200\n");
     EXPECT_EQ(run.Out, Line({}, "'1,5' is not a valid floating point value") +
                            Line({}, "Floating point overflow"));
     EXPECT_EQ(run.ExitCode, 1);
@@ -102,7 +102,7 @@ TEST(SelrectCorners, UsesTheCommaSeparatorWhenAsked) {
                                                                 {"--separator=,"}};
     for (const std::vector<std::string>& arguments : argumentRows) {
         SCOPED_TRACE(arguments.front());
-        const TRun run = RunCorners("55,75 37,62 200 200\n55.75 37.62 200 200\n", arguments);
+        const TProgramRun run = RunCorners("55,75 37,62 200 200\n55.75 37.62 200 200\n", arguments);
         std::string commaLine;
         for (std::string text : MoscowCorners) {
             for (char& c : text)
@@ -117,7 +117,7 @@ TEST(SelrectCorners, UsesTheCommaSeparatorWhenAsked) {
 }
 
 TEST(SelrectCorners, WritesInputThatIsNotUtf8AsReplacementCharacters) {
-    const TRun run = RunCorners("55" + Deg +
+    const TProgramRun run = RunCorners("55" + Deg +
                                 "45 37.62 200 200\n\xFF\x01 0 0 0\n"
                                 "\xC0\xAF"
                                 "\xED\xA0\x80"
@@ -136,13 +136,13 @@ TEST(SelrectCorners, WritesInputThatIsNotUtf8AsReplacementCharacters) {
 
 // A failing line's message is printed whole, as the window's error box shows it.
 TEST(SelrectCorners, PrintsAMessageWithNulBytesWhole) {
-    const TRun run = RunCorners(std::string("5\0x 0 0 0\n", 10));
+    const TProgramRun run = RunCorners(std::string("5\0x 0 0 0\n", 10));
     EXPECT_EQ(run.Out, Line({}, std::string("'5\0x", 4) + "' is not a valid floating point value"));
     EXPECT_EQ(run.ExitCode, 1);
 }
 
 TEST(SelrectCorners, TakesTheRestOfTheLineAsANameAndPrintsTheSame) {
-    const TRun run = RunCorners("55.75 37.62 200 200 Red Square\n"
+    const TProgramRun run = RunCorners("55.75 37.62 200 200 Red Square\n"
                                 "55.75 37.62 200 200 0 0 0 0 0 0\n"
                                 "55.75\t37.62\t200\t200\t \"a\tb\" \r\n");
     EXPECT_EQ(run.Out, MoscowLine + MoscowLine + MoscowLine);
@@ -151,9 +151,9 @@ TEST(SelrectCorners, TakesTheRestOfTheLineAsANameAndPrintsTheSame) {
 
 TEST(SelrectCorners, ReadsDMSCentersAsTheWindowDoes) {
     const std::string moscowDms = "N55" + Deg + "45'20.5\" E37" + Deg + "37'17.75\" 200 200\n";
-    const TRun dms = RunCorners(moscowDms);
+    const TProgramRun dms = RunCorners(moscowDms);
     // The window's decimal fields then hold these texts.
-    const TRun decimal = RunCorners("55.75569444 37.62159722 200 200\n");
+    const TProgramRun decimal = RunCorners("55.75569444 37.62159722 200 200\n");
     EXPECT_EQ(dms.Out, decimal.Out);
     EXPECT_EQ(dms.ExitCode, 0);
 
@@ -186,7 +186,7 @@ TEST(SelrectCorners, ReadsDMSCentersAsTheWindowDoes) {
 
 TEST(SelrectCorners, TakesALoneCarriageReturnAsALineEnd) {
     const std::string valid = "55.75 37.62 200 200";
-    const TRun run = RunCorners(valid + "\r" + valid + "\r\n\r\n\r" + valid + "\n\r");
+    const TProgramRun run = RunCorners(valid + "\r" + valid + "\r\n\r\n\r" + valid + "\n\r");
     EXPECT_EQ(run.Out, MoscowLine + MoscowLine + "\n\n" + MoscowLine + "\n");
     EXPECT_EQ(run.ExitCode, 0);
 }
@@ -199,7 +199,7 @@ TEST(SelrectCorners, KeepsACrLfSplitBetweenReadsTogether) {
         SCOPED_TRACE(crAt);
         std::string first = "55.75 37.62 200 200 ";
         first += std::string(crAt - first.size(), 'n');
-        const TRun run = RunCorners(first + "\r\n55.75 37.62 200 200\n");
+        const TProgramRun run = RunCorners(first + "\r\n55.75 37.62 200 200\n");
         EXPECT_EQ(run.Out, MoscowLine + MoscowLine);
     }
 }
@@ -209,7 +209,7 @@ TEST(SelrectCorners, RefusesALineOverOneMebibyteWithoutEchoingIt) {
     const std::string head = "55.75 37.62 200 200 ";
     const std::string longest = head + std::string(Limit - head.size(), 'n');
     const std::string tooLong = "1 2 3 " + std::string(3 * Limit, 'x');
-    const TRun run = RunCorners(longest + "\n" + tooLong + "\n" + longest + "x\r\n" +
+    const TProgramRun run = RunCorners(longest + "\n" + tooLong + "\n" + longest + "x\r\n" +
                                 "55.75 37.62 200 200\n" + tooLong);
     const std::string refused = Line({}, "the line is longer than 1048576 bytes");
     EXPECT_EQ(run.Out, MoscowLine + refused + refused + MoscowLine + refused);
@@ -220,7 +220,7 @@ TEST(SelrectCorners, SurvivesHostileLines) {
     const std::string input = std::string("0 0 0 0 0 0 0 0 0 0\n") + std::string(100000, '9') +
                               " 0 0 0\n" + std::string(3, '\0') + "\n\r\n \t \n" +
                               std::string(1 << 17, 'x') + "\n\xB0 \" ' 1\n";
-    const TRun run = RunCorners(input);
+    const TProgramRun run = RunCorners(input);
     const std::vector<std::string> lines = Split(run.Out, '\n');
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(Split(lines[0], '\t').size(), 9u);
@@ -238,14 +238,14 @@ TEST(SelrectCorners, SurvivesHostileLines) {
 }
 
 TEST(SelrectCorners, PrintsNothingForEmptyInput) {
-    const TRun run = RunCorners("");
+    const TProgramRun run = RunCorners("");
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.ExitCode, 0);
 }
 
 TEST(SelrectCorners, HelpGoesToStandardOutput) {
     for (const std::string argument : {"--help", "-h"}) {
-        const TRun run = RunCorners("", {argument});
+        const TProgramRun run = RunCorners("", {argument});
         EXPECT_EQ(run.Out.rfind("Usage: selrect-corners", 0), 0u);
         for (const std::string word : {"--separator", "--format", "tsv", "csv", "geojson", "kml",
                                        "wkt", "ogr2ogr", "ST_GeomFromText", "QGIS"})
@@ -275,7 +275,7 @@ TEST(SelrectCorners, UsageErrorsExitWithTwo) {
     };
     for (const auto& [arguments, problem] : cases) {
         SCOPED_TRACE(arguments.back());
-        const TRun run = RunCorners("55.75 37.62 200 200\n", arguments);
+        const TProgramRun run = RunCorners("55.75 37.62 200 200\n", arguments);
         EXPECT_EQ(run.Out, "");
         EXPECT_NE(run.Err.find(problem), std::string::npos) << run.Err;
         EXPECT_NE(run.Err.find("Usage: selrect-corners"), std::string::npos);

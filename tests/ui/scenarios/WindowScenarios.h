@@ -8,18 +8,15 @@
 
 #include "ControlId.h"
 #include "Corners.h"
+#include "FileBytes.h"
 #include "FormToolkit.h"
 #include "MoscowArea.h"
+#include "TempFolder.h"
 #include "WindowDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -92,34 +89,6 @@ inline std::map<C, std::string> AllTexts(TWindowDriver& w) {
             texts[id] = w.Text(id);
     }
     return texts;
-}
-
-// A fresh folder for the files one test saves; removed with everything in it.
-class TScratchFolder {
-public:
-    TScratchFolder() {
-        static int counter = 0;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("selrect-window-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~TScratchFolder() { std::filesystem::remove_all(m_path); }
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    std::size_t FileCount() const {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(m_path),
-                                                      std::filesystem::directory_iterator()));
-    }
-
-private:
-    std::filesystem::path m_path;
-};
-
-inline std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace window_scenarios
@@ -501,7 +470,7 @@ TYPED_TEST_P(WindowTest, LongitudeAxisMirrorsLatitudeWithLetterE) {
 }
 
 TYPED_TEST_P(WindowTest, SaveCancelledDoesNothing) {
-    TScratchFolder folder;
+    const TTempFolder folder;
     auto w = this->Start();
     w->Click(C::Button2);
     const auto before = AllTexts(*w);
@@ -511,51 +480,48 @@ TYPED_TEST_P(WindowTest, SaveCancelledDoesNothing) {
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_TRUE(w->TakeErrors().empty());
     EXPECT_EQ(AllTexts(*w), before);
-    EXPECT_EQ(folder.FileCount(), 0u);
+    EXPECT_EQ(folder.Entries().size(), 0u);
 }
 
 TYPED_TEST_P(WindowTest, SaveBeforeCalculationReportsEmptyCornerAndCreatesNoFile) {
-    TScratchFolder folder;
+    const TTempFolder folder;
     auto w = this->Start();
-    w->AnswerSaveDialog(folder / "area");
+    w->AnswerSaveDialog(folder.Path("area"));
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_EQ(w->TakeErrors(),
               std::vector<std::string>{"'' is not a valid floating point value."});
-    EXPECT_EQ(folder.FileCount(), 0u);
+    EXPECT_EQ(folder.Entries().size(), 0u);
 }
 
 TYPED_TEST_P(WindowTest, SaveAfterCalculationWritesKmlAndReplacesExistingFile) {
-    TScratchFolder folder;
+    const TTempFolder folder;
     auto w = this->Start();
     TypeOver(*w, C::RzEdit_DecLat, "55.75");
     TypeOver(*w, C::RzEdit_DecLon, "37.62");
     w->Click(C::Button2);
-    {
-        std::ofstream old(folder / "area.kml", std::ios::binary);
-        old << std::string(5000, 'x');
-    }
-    w->AnswerSaveDialog(folder / "area");
+    WriteFileBytes(folder.Path("area.kml"), std::string(5000, 'x'));
+    w->AnswerSaveDialog(folder.Path("area"));
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_TRUE(w->TakeErrors().empty());
-    EXPECT_EQ(FileBytes(folder / "area.kml"), MoscowFile);
-    EXPECT_EQ(folder.FileCount(), 1u);
+    EXPECT_EQ(ReadFileBytes(folder.Path("area.kml")), MoscowFile);
+    EXPECT_EQ(folder.Entries().size(), 1u);
 
     // The dialog opens the second time on the path chosen the first time.
     w->AnswerSaveDialog(std::nullopt);
     w->Click(C::RzBitBtn_SaveKML);
-    EXPECT_EQ(w->SaveDialogInitialPaths(), (std::vector<std::string>{"", folder / "area"}));
+    EXPECT_EQ(w->SaveDialogInitialPaths(), (std::vector<std::string>{"", folder.Path("area")}));
 }
 
 TYPED_TEST_P(WindowTest, SaveIntoMissingFolderReportsAndCreatesNothing) {
-    TScratchFolder folder;
+    const TTempFolder folder;
     auto w = this->Start();
     w->Click(C::Button2);
-    w->AnswerSaveDialog(folder / "missing/area");
+    w->AnswerSaveDialog(folder.Path("missing/area"));
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_EQ(w->TakeErrors(), std::vector<std::string>{"Cannot create file " +
-                                                        (folder / "missing/area.kml") +
+                                                        folder.Path("missing/area.kml") +
                                                         ": No such file or directory."});
-    EXPECT_EQ(folder.FileCount(), 0u);
+    EXPECT_EQ(folder.Entries().size(), 0u);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(WindowTest, SaveCancelledDoesNothing,

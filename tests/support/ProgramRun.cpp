@@ -1,5 +1,8 @@
 #include "ProgramRun.h"
 
+#include "FileBytes.h"
+#include "TempFolder.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,40 +10,19 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 extern char** environ;
 
-TScratchFolder::TScratchFolder() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/corners-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr)
-        m_path = pattern;
-}
-
-TScratchFolder::~TScratchFolder() {
-    std::error_code ignored;
-    if (!m_path.empty())
-        std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-TRun RunProgram(const std::vector<std::string>& arguments, const std::string& input) {
-    TRun run;
-    const TScratchFolder folder;
-    const std::string in = folder.Entry("in"), out = folder.Entry("out"), err = folder.Entry("err");
-    WriteBytes(in, input);
+TProgramRun RunProgram(const std::vector<std::string>& arguments, const std::string& input) {
+    TProgramRun run;
+    if (arguments.empty())
+        return run;
+    // Files rather than pipes: a program that writes much to both streams
+    // cannot block on one while the test waits for the other.
+    const TTempFolder folder;
+    const std::string in = folder.Path("in"), out = folder.Path("out"), err = folder.Path("err");
+    WriteFileBytes(in, input);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -56,8 +38,10 @@ TRun RunProgram(const std::vector<std::string>& arguments, const std::string& in
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    if (spawned != 0) {
+        run.Err = "cannot start " + arguments[0];
         return run;
+    }
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WatchdogSeconds);
     int status = 0;
@@ -74,13 +58,7 @@ TRun RunProgram(const std::vector<std::string>& arguments, const std::string& in
         run.ExitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         run.Signal = WTERMSIG(status);
-    run.Out = ReadBytes(out);
-    run.Err = ReadBytes(err);
+    run.Out = ReadFileBytes(out);
+    run.Err = ReadFileBytes(err);
     return run;
-}
-
-TRun RunCorners(const std::string& input, const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {SELRECT_CORNERS_PATH};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunProgram(command, input);
 }
