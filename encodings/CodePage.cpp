@@ -50,10 +50,10 @@ enum class TDirection { ToUtf16, FromUtf16 };
 class TIconvCache {
 public:
     TIconvCache() = default;
-    TIconvCache(const TIconvCache &) = delete;
-    TIconvCache &operator=(const TIconvCache &) = delete;
+    TIconvCache(const TIconvCache&) = delete;
+    TIconvCache& operator=(const TIconvCache&) = delete;
     ~TIconvCache() {
-        for (const TEntry &entry : m_entries)
+        for (const TEntry& entry : m_entries)
             if (entry.cd != NoConverter)
                 iconv_close(entry.cd);
     }
@@ -61,7 +61,7 @@ public:
     iconv_t Get(unsigned codePage, TDirection direction) {
         if (codePage == CodePage1251)
             codePage = CodePageAnsi;
-        for (const TEntry &entry : m_entries)
+        for (const TEntry& entry : m_entries)
             if (entry.codePage == codePage && entry.direction == direction)
                 return entry.cd;
         const std::string name = IconvName(codePage);
@@ -90,11 +90,11 @@ enum class TFeedResult { Done, BadInput, Failed };
 
 // Runs the converter over the input, growing out as needed; stops in front
 // of an invalid or incomplete sequence. A null in flushes the shift state.
-TFeedResult Feed(iconv_t cd, char *&in, std::size_t &inLeft, std::string &out, std::size_t &used) {
+TFeedResult Feed(iconv_t cd, char*& in, std::size_t& inLeft, std::string& out, std::size_t& used) {
     for (;;) {
         if (out.size() - used < 16)
             out.resize(out.size() * 2 + 16);
-        char *outPtr = out.data() + used;
+        char* outPtr = out.data() + used;
         std::size_t outLeft = out.size() - used;
         const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         const int error = errno;
@@ -110,15 +110,15 @@ TFeedResult Feed(iconv_t cd, char *&in, std::size_t &inLeft, std::string &out, s
     }
 }
 
-bool Flush(iconv_t cd, std::string &out, std::size_t &used) {
-    char *none = nullptr;
+bool Flush(iconv_t cd, std::string& out, std::size_t& used) {
+    char* none = nullptr;
     std::size_t noneLeft = 0;
     return Feed(cd, none, noneLeft, out, used) == TFeedResult::Done;
 }
 
 // The length of the maximal ill-formed subpart at p, so that one U+FFFD
 // stands for it as the Unicode standard recommends ("\xE2\x82" is one).
-std::size_t Utf8BadLength(const unsigned char *p, std::size_t left) {
+std::size_t Utf8BadLength(const unsigned char* p, std::size_t left) {
     const unsigned char lead = p[0];
     std::size_t trail = 0;
     unsigned char low = 0x80, high = 0xBF;
@@ -145,15 +145,15 @@ std::size_t Utf8BadLength(const unsigned char *p, std::size_t left) {
     return length;
 }
 
-bool DecodeWithIconv(unsigned codePage, bool strict, const char *src, std::size_t n,
-                     std::u16string &result) {
+bool DecodeWithIconv(unsigned codePage, bool strict, const char* src, std::size_t n,
+                     std::u16string& result) {
     const iconv_t cd = ThreadConverter(codePage, TDirection::ToUtf16);
     if (cd == NoConverter)
         return false;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out(n * sizeof(char16_t) + 16, '\0');
     std::size_t used = 0;
-    char *in = const_cast<char *>(src);
+    char* in = const_cast<char*>(src);
     std::size_t inLeft = n;
     while (inLeft > 0) {
         const TFeedResult fed = Feed(cd, in, inLeft, out, used);
@@ -163,7 +163,7 @@ bool DecodeWithIconv(unsigned codePage, bool strict, const char *src, std::size_
             return false;
         const std::size_t skip =
             codePage == CodePageUtf8
-                ? Utf8BadLength(reinterpret_cast<const unsigned char *>(in), inLeft)
+                ? Utf8BadLength(reinterpret_cast<const unsigned char*>(in), inLeft)
                 : 1;
         in += skip;
         inLeft -= skip;
@@ -188,10 +188,10 @@ bool IsLowSurrogate(char16_t unit) {
 
 // Sends a substitute through the converter itself, so that a stateful target
 // (UTF-7 inside a base64 run) stays well-formed.
-bool FeedSubstitute(iconv_t cd, bool loneSurrogate, std::string &out, std::size_t &used) {
+bool FeedSubstitute(iconv_t cd, bool loneSurrogate, std::string& out, std::size_t& used) {
     if (loneSurrogate) {
         char16_t unit = ReplacementCharacter;
-        char *in = reinterpret_cast<char *>(&unit);
+        char* in = reinterpret_cast<char*>(&unit);
         std::size_t inLeft = sizeof unit;
         const TFeedResult fed = Feed(cd, in, inLeft, out, used);
         if (fed == TFeedResult::Done)
@@ -200,20 +200,20 @@ bool FeedSubstitute(iconv_t cd, bool loneSurrogate, std::string &out, std::size_
             return false;
     }
     char16_t unit = DefaultChar;
-    char *in = reinterpret_cast<char *>(&unit);
+    char* in = reinterpret_cast<char*>(&unit);
     std::size_t inLeft = sizeof unit;
     return Feed(cd, in, inLeft, out, used) == TFeedResult::Done;
 }
 
-bool EncodeWithIconv(unsigned codePage, bool strict, const char16_t *src, std::size_t n,
-                     std::string &result) {
+bool EncodeWithIconv(unsigned codePage, bool strict, const char16_t* src, std::size_t n,
+                     std::string& result) {
     const iconv_t cd = ThreadConverter(codePage, TDirection::FromUtf16);
     if (cd == NoConverter)
         return false;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out(n * 3 + 16, '\0');
     std::size_t used = 0;
-    char *in = reinterpret_cast<char *>(const_cast<char16_t *>(src));
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(src));
     std::size_t inLeft = n * sizeof(char16_t);
     while (inLeft > 0) {
         const TFeedResult fed = Feed(cd, in, inLeft, out, used);
@@ -241,11 +241,11 @@ bool EncodeWithIconv(unsigned codePage, bool strict, const char16_t *src, std::s
 }
 
 // Bytes to UTF-16 for any code page; the 8-bit one goes through its table.
-bool ToUtf16(unsigned codePage, bool strict, const char *src, std::size_t n,
-             std::u16string &result) {
+bool ToUtf16(unsigned codePage, bool strict, const char* src, std::size_t n,
+             std::u16string& result) {
     if (!IsAnsiCodePage(codePage))
         return DecodeWithIconv(codePage, strict, src, n, result);
-    const TAnsiTable &table = AnsiTable();
+    const TAnsiTable& table = AnsiTable();
     if (!table.Complete)
         return false;
     result.resize(n);
@@ -254,16 +254,16 @@ bool ToUtf16(unsigned codePage, bool strict, const char *src, std::size_t n,
     return true;
 }
 
-bool FromUtf16(unsigned codePage, bool strict, const char16_t *src, std::size_t n,
-               std::string &result) {
+bool FromUtf16(unsigned codePage, bool strict, const char16_t* src, std::size_t n,
+               std::string& result) {
     if (!IsAnsiCodePage(codePage))
         return EncodeWithIconv(codePage, strict, src, n, result);
-    const TAnsiTable &table = AnsiTable();
+    const TAnsiTable& table = AnsiTable();
     return table.Complete && UnitsToAnsi(table, std::u16string_view(src, n), strict, result);
 }
 
 template <class TUnit>
-int Deliver(const std::basic_string<TUnit> &converted, TUnit *dst, int dstCapacity) {
+int Deliver(const std::basic_string<TUnit>& converted, TUnit* dst, int dstCapacity) {
     if (converted.size() > static_cast<std::size_t>(INT_MAX))
         return 0;
     const int length = static_cast<int>(converted.size());
@@ -275,7 +275,7 @@ int Deliver(const std::basic_string<TUnit> &converted, TUnit *dst, int dstCapaci
     return length;
 }
 
-template <class TUnit> bool TakeLength(const TUnit *src, int srcLen, std::size_t &n) {
+template <class TUnit> bool TakeLength(const TUnit* src, int srcLen, std::size_t& n) {
     if (src == nullptr)
         return false;
     if (srcLen >= 0) {
@@ -320,8 +320,8 @@ int CachedMaxCharSize(unsigned codePage) {
 
 } // namespace
 
-int CodePageToUtf16(unsigned codePage, unsigned flags, const char *src, int srcLen,
-                        char16_t *dst, int dstCapacity) {
+int CodePageToUtf16(unsigned codePage, unsigned flags, const char* src, int srcLen, char16_t* dst,
+                    int dstCapacity) {
     std::size_t n = 0;
     if ((flags & ~ConvertFailOnInvalid) != 0 || dstCapacity < 0 || !TakeLength(src, srcLen, n))
         return 0;
@@ -330,13 +330,13 @@ int CodePageToUtf16(unsigned codePage, unsigned flags, const char *src, int srcL
         if (!ToUtf16(codePage, (flags & ConvertFailOnInvalid) != 0, src, n, converted))
             return 0;
         return Deliver(converted, dst, dstCapacity);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return 0;
     }
 }
 
-int Utf16ToCodePage(unsigned codePage, unsigned flags, const char16_t *src, int srcLen,
-                        char *dst, int dstCapacity) {
+int Utf16ToCodePage(unsigned codePage, unsigned flags, const char16_t* src, int srcLen, char* dst,
+                    int dstCapacity) {
     std::size_t n = 0;
     if ((flags & ~ConvertFailOnInvalid) != 0 || dstCapacity < 0 || !TakeLength(src, srcLen, n))
         return 0;
@@ -345,12 +345,12 @@ int Utf16ToCodePage(unsigned codePage, unsigned flags, const char16_t *src, int 
         if (!FromUtf16(codePage, (flags & ConvertFailOnInvalid) != 0, src, n, converted))
             return 0;
         return Deliver(converted, dst, dstCapacity);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return 0;
     }
 }
 
-bool CodePageMaxCharSize(unsigned codePage, int &maxCharSize) {
+bool CodePageMaxCharSize(unsigned codePage, int& maxCharSize) {
     try {
         if (IsAnsiCodePage(codePage)) {
             if (!AnsiTable().Complete)
@@ -368,13 +368,13 @@ bool CodePageMaxCharSize(unsigned codePage, int &maxCharSize) {
         else
             maxCharSize = CachedMaxCharSize(codePage);
         return true;
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {
-    const TAnsiTable &table = AnsiTable();
+    const TAnsiTable& table = AnsiTable();
     std::u16string result(ansi.size(), u'\0');
     for (std::size_t i = 0; i < ansi.size(); ++i)
         result[i] = table.ToUtf16[static_cast<unsigned char>(ansi[i])];
@@ -388,7 +388,7 @@ std::string Utf16ToAnsi(std::u16string_view utf16) {
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
-    const TAnsiTable &table = AnsiTable();
+    const TAnsiTable& table = AnsiTable();
     std::string result;
     result.reserve(ansi.size() * 2);
     for (const char c : ansi)
@@ -400,7 +400,7 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     std::u16string units;
     if (!utf8.empty() && !DecodeWithIconv(CodePageUtf8, false, utf8.data(), utf8.size(), units)) {
         std::string result(utf8);
-        for (char &c : result)
+        for (char& c : result)
             if (static_cast<unsigned char>(c) >= 0x80)
                 c = DefaultChar;
         return result;

@@ -27,20 +27,20 @@ constexpr unsigned ConvertFailOnInvalid = 0x8;
 // and returns its length. Returns 0 on failure: an unknown code page, an
 // empty input, a buffer too small, a strict conversion meeting bad input.
 // ("\xE0", 1) on code page 0 gives u"\u0430"; ("\xFF", 1) on 65001 gives u"\uFFFD".
-int CodePageToUtf16(unsigned codePage, unsigned flags, const char *src, int srcLen,
-                        char16_t *dst, int dstCapacity);
+int CodePageToUtf16(unsigned codePage, unsigned flags, const char* src, int srcLen, char16_t* dst,
+                    int dstCapacity);
 
 // The reverse: UTF-16 to bytes of the code page, same conventions. A
 // character the code page cannot hold becomes "?"; a lone surrogate becomes
 // U+FFFD where the target holds it, else "?".
 // u"\u00B0" on code page 0 gives "\xB0", on 65001 gives "\xC2\xB0".
-int Utf16ToCodePage(unsigned codePage, unsigned flags, const char16_t *src, int srcLen,
-                        char *dst, int dstCapacity);
+int Utf16ToCodePage(unsigned codePage, unsigned flags, const char16_t* src, int srcLen, char* dst,
+                    int dstCapacity);
 
 // The largest number of bytes one character takes in the code page: 1 for
 // Windows-1251, 4 for UTF-8, 5 for UTF-7. False for a code page the C library
 // cannot convert.
-bool CodePageMaxCharSize(unsigned codePage, int &maxCharSize);
+bool CodePageMaxCharSize(unsigned codePage, int& maxCharSize);
 
 // The program's 8-bit texts to and from UTF-16 and UTF-8. Every byte maps to
 // one UTF-16 code unit and back, so a text survives the round trip. Invalid

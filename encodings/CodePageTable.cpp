@@ -19,8 +19,8 @@ std::unique_ptr<TAnsiTable> BuildAnsiTable() {
         for (unsigned byte = 0; byte < 256; ++byte) {
             char in = static_cast<char>(byte);
             char16_t unit = 0;
-            char *inPtr = &in;
-            char *outPtr = reinterpret_cast<char *>(&unit);
+            char* inPtr = &in;
+            char* outPtr = reinterpret_cast<char*>(&unit);
             std::size_t inLeft = 1, outLeft = sizeof unit;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
             if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
@@ -45,13 +45,13 @@ bool IsLowSurrogate(char16_t unit) {
 
 } // namespace
 
-const TAnsiTable &AnsiTable() {
+const TAnsiTable& AnsiTable() {
     static const std::unique_ptr<const TAnsiTable> table = BuildAnsiTable();
     return *table;
 }
 
-bool UnitsToAnsi(const TAnsiTable &table, std::u16string_view units, bool strict,
-                 std::string &result) {
+bool UnitsToAnsi(const TAnsiTable& table, std::u16string_view units, bool strict,
+                 std::string& result) {
     result.clear();
     result.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -70,7 +70,7 @@ bool UnitsToAnsi(const TAnsiTable &table, std::u16string_view units, bool strict
     return true;
 }
 
-void AppendUtf8(char16_t unit, std::string &out) {
+void AppendUtf8(char16_t unit, std::string& out) {
     if (unit < 0x80) {
         out.push_back(static_cast<char>(unit));
     } else if (unit < 0x800) {

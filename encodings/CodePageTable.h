@@ -10,7 +10,7 @@
 
 constexpr unsigned CodePage1251 = 1251;
 
-constexpr const char *NativeUtf16Name =
+constexpr const char* NativeUtf16Name =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 struct TAnsiTable {
@@ -23,13 +23,13 @@ struct TAnsiTable {
 };
 
 // Built once, on first use, from the C library's converter.
-const TAnsiTable &AnsiTable();
+const TAnsiTable& AnsiTable();
 
 // UTF-16 to 8-bit bytes: one "?" for each character without a byte (a
 // surrogate pair is one character, a lone surrogate another). Strict: false
 // at the first such character.
-bool UnitsToAnsi(const TAnsiTable &table, std::u16string_view units, bool strict,
-                 std::string &result);
+bool UnitsToAnsi(const TAnsiTable& table, std::u16string_view units, bool strict,
+                 std::string& result);
 
 // Appends the UTF-8 form of a code unit that is not a surrogate.
-void AppendUtf8(char16_t unit, std::string &out);
+void AppendUtf8(char16_t unit, std::string& out);

@@ -26,7 +26,7 @@ std::string WithFileName(std::string_view pattern, std::string_view fileName) {
 std::string SystemReason(int error) {
     // strerror would follow LC_MESSAGES, which the window sets from the user's
     // environment; the descriptions are glibc's English texts.
-    if (const char *text = ::strerrordesc_np(error))
+    if (const char* text = ::strerrordesc_np(error))
         return text;
     return "Unknown error " + std::to_string(error);
 }
@@ -45,13 +45,13 @@ EReadError::EReadError(std::string_view reason) : EFileError(std::string(Message
 
 EWriteError::EWriteError(std::string_view reason) : EFileError(std::string(Message), reason) {}
 
-void MoveBytes(const void *source, void *destination, int count) {
+void MoveBytes(const void* source, void* destination, int count) {
     if (count <= 0 || source == destination)
         return;
     std::memmove(destination, source, static_cast<std::size_t>(count));
 }
 
-bool FileIsPresent(const std::string &path) {
+bool FileIsPresent(const std::string& path) {
     struct stat status;
     if (::stat(path.c_str(), &status) == 0)
         return !S_ISDIR(status.st_mode);
@@ -61,7 +61,7 @@ bool FileIsPresent(const std::string &path) {
     return FileFoundBySearch(path);
 }
 
-bool FileFoundBySearch(const std::string &path) {
+bool FileFoundBySearch(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "."
                                : slash == 0               ? "/"
@@ -69,10 +69,10 @@ bool FileFoundBySearch(const std::string &path) {
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.empty())
         return false;
-    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::opendir(folder.c_str()), ::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
     if (!listing)
         return false;
-    while (const dirent *entry = ::readdir(listing.get())) {
+    while (const dirent* entry = ::readdir(listing.get())) {
         if (name != entry->d_name)
             continue;
         if (entry->d_type == DT_DIR)
@@ -86,7 +86,7 @@ bool FileFoundBySearch(const std::string &path) {
     return false;
 }
 
-std::string ReadFileStart(const std::string &fileName, std::size_t maxCount) {
+std::string ReadFileStart(const std::string& fileName, std::size_t maxCount) {
     const TFileDescriptor file(OpenForReading(fileName));
     struct stat status;
     if (::fstat(file.Get(), &status) != 0)
@@ -98,11 +98,11 @@ std::string ReadFileStart(const std::string &fileName, std::size_t maxCount) {
     return data;
 }
 
-std::string ReadFileToString(const std::string &fileName) {
+std::string ReadFileToString(const std::string& fileName) {
     return ReadFileStart(fileName, static_cast<std::size_t>(-1));
 }
 
-void WriteStringToFile(const std::string &fileName, std::string_view data, bool append) {
+void WriteStringToFile(const std::string& fileName, std::string_view data, bool append) {
     if (append && FileIsPresent(fileName))
         AppendToFile(fileName, data);
     else

@@ -25,7 +25,7 @@ inline constexpr std::string_view NotARegularFile = "not a regular file";
 // Common base of the file errors: the fixed message, then the reason if any.
 class EFileError : public EAppError {
 public:
-    const std::string &Reason() const { return m_reason; }
+    const std::string& Reason() const { return m_reason; }
 
 protected:
     EFileError(std::string message, std::string_view reason);
@@ -65,24 +65,24 @@ public:
 
 // Copies count bytes; overlapping ranges are copied correctly. A count of 0
 // or less, or source == destination, copies nothing.
-void MoveBytes(const void *source, void *destination, int count);
+void MoveBytes(const void* source, void* destination, int count);
 
 // True when the path names an existing entry that is not a directory (a
 // symbolic link counts as what it points to). "No such file", "not a
 // directory" and "name too long" give false; any other failure of the query
 // leaves the answer to FileFoundBySearch.
-bool FileIsPresent(const std::string &path);
+bool FileIsPresent(const std::string& path);
 
 // Looks the last part of the path up in a listing of its folder: false when
 // absent or a directory, true otherwise.
-bool FileFoundBySearch(const std::string &path);
+bool FileFoundBySearch(const std::string& path);
 
 // The whole file as raw bytes. Throws EFOpenError (missing, a directory, or
 // held by a writer), EReadError.
-std::string ReadFileToString(const std::string &fileName);
+std::string ReadFileToString(const std::string& fileName);
 
 // The first min(size, maxCount) bytes of the file; same failures.
-std::string ReadFileStart(const std::string &fileName, std::size_t maxCount);
+std::string ReadFileStart(const std::string& fileName, std::size_t maxCount);
 
 // Writes the bytes; with append, after the end of an existing file.
 //
@@ -110,4 +110,4 @@ std::string ReadFileStart(const std::string &fileName, std::size_t maxCount);
 // directory, not a regular file, locked, a refused link), EFOpenError (append:
 // existing file cannot be opened), EWriteError (bytes lost). Messages carry
 // fileName as passed and the system's reason.
-void WriteStringToFile(const std::string &fileName, std::string_view data, bool append);
+void WriteStringToFile(const std::string& fileName, std::string_view data, bool append);

@@ -25,7 +25,7 @@ void CheckCharRange(std::string_view s, int charIndex, int charCount) {
         throw EEncodingError(EEncodingError::InvalidCount, charCount);
 }
 
-void CheckByteSource(const TBytes &bytes, int byteIndex, int byteCount) {
+void CheckByteSource(const TBytes& bytes, int byteIndex, int byteCount) {
     if (bytes.empty() && byteCount != 0)
         throw EEncodingError(EEncodingError::InvalidSourceArray);
     if (byteIndex < 0)
@@ -36,19 +36,19 @@ void CheckByteSource(const TBytes &bytes, int byteIndex, int byteCount) {
         throw EEncodingError(EEncodingError::InvalidCount, byteCount);
 }
 
-std::atomic<TEncoding *> g_systemEncoding{nullptr};
-std::atomic<TEncoding *> g_utf8Encoding{nullptr};
-std::atomic<TEncoding *> g_utf16LeEncoding{nullptr};
-std::atomic<TEncoding *> g_utf16BeEncoding{nullptr};
+std::atomic<TEncoding*> g_systemEncoding{nullptr};
+std::atomic<TEncoding*> g_utf8Encoding{nullptr};
+std::atomic<TEncoding*> g_utf16LeEncoding{nullptr};
+std::atomic<TEncoding*> g_utf16BeEncoding{nullptr};
 
 // A thread that loses the race to fill the slot discards its own instance and
 // returns the winner's, so every caller sees one object. A construction that
 // throws leaves the slot empty.
-template <class TMake> TEncoding *SharedInstance(std::atomic<TEncoding *> &slot, TMake make) {
-    if (TEncoding *current = slot.load(std::memory_order_acquire))
+template <class TMake> TEncoding* SharedInstance(std::atomic<TEncoding*>& slot, TMake make) {
+    if (TEncoding* current = slot.load(std::memory_order_acquire))
         return current;
     std::unique_ptr<TEncoding> created = make();
-    TEncoding *expected = nullptr;
+    TEncoding* expected = nullptr;
     if (slot.compare_exchange_strong(expected, created.get(), std::memory_order_acq_rel,
                                      std::memory_order_acquire))
         return created.release();
@@ -57,7 +57,7 @@ template <class TMake> TEncoding *SharedInstance(std::atomic<TEncoding *> &slot,
 
 struct TSharedEncodingsRelease {
     ~TSharedEncodingsRelease() {
-        for (std::atomic<TEncoding *> *slot :
+        for (std::atomic<TEncoding*>* slot :
              {&g_systemEncoding, &g_utf8Encoding, &g_utf16LeEncoding, &g_utf16BeEncoding})
             delete slot->exchange(nullptr, std::memory_order_acq_rel);
     }
@@ -91,7 +91,7 @@ TBytes TEncoding::EncodeString(std::string_view s) const {
     return bytes;
 }
 
-int TEncoding::EncodeChars(std::string_view s, int charIndex, int charCount, TBytes &bytes,
+int TEncoding::EncodeChars(std::string_view s, int charIndex, int charCount, TBytes& bytes,
                            int byteIndex) const {
     if (bytes.empty() && charCount != 0)
         throw EEncodingError(EEncodingError::InvalidSourceArray);
@@ -105,12 +105,12 @@ int TEncoding::EncodeChars(std::string_view s, int charIndex, int charCount, TBy
                        Length32(bytes.size()) - byteIndex);
 }
 
-int TEncoding::CountChars(const TBytes &bytes, int byteIndex, int byteCount) const {
+int TEncoding::CountChars(const TBytes& bytes, int byteIndex, int byteCount) const {
     CheckByteSource(bytes, byteIndex, byteCount);
     return CountChars(bytes.data() + byteIndex, byteCount);
 }
 
-TCharArray TEncoding::DecodeBytes(TBytes &bytes, int byteIndex, int byteCount) const {
+TCharArray TEncoding::DecodeBytes(TBytes& bytes, int byteIndex, int byteCount) const {
     CheckByteSource(bytes, byteIndex, byteCount);
     const int count = CountChars(bytes, byteIndex, byteCount);
     TCharArray chars(static_cast<std::size_t>(count > 0 ? count : 0));
@@ -118,28 +118,28 @@ TCharArray TEncoding::DecodeBytes(TBytes &bytes, int byteIndex, int byteCount) c
     return chars;
 }
 
-TCharArray TEncoding::DecodeBytes(const TBytes &bytes, int byteIndex, int byteCount) const {
+TCharArray TEncoding::DecodeBytes(const TBytes& bytes, int byteIndex, int byteCount) const {
     TBytes copy(bytes);
     return DecodeBytes(copy, byteIndex, byteCount);
 }
 
-std::string TEncoding::DecodeString(TBytes &bytes, int byteIndex, int byteCount) const {
+std::string TEncoding::DecodeString(TBytes& bytes, int byteIndex, int byteCount) const {
     const TCharArray chars = DecodeBytes(bytes, byteIndex, byteCount);
     return std::string(chars.begin(), chars.end());
 }
 
-std::string TEncoding::DecodeString(const TBytes &bytes, int byteIndex, int byteCount) const {
+std::string TEncoding::DecodeString(const TBytes& bytes, int byteIndex, int byteCount) const {
     const TCharArray chars = DecodeBytes(bytes, byteIndex, byteCount);
     return std::string(chars.begin(), chars.end());
 }
 
-int TEncoding::DetectEncoding(const TBytes &buffer, TEncoding *&encoding) {
+int TEncoding::DetectEncoding(const TBytes& buffer, TEncoding*& encoding) {
     if (encoding != nullptr) {
         const TBytes mark = encoding->ByteOrderMark();
         return StartsWithBytes(buffer, mark) ? Length32(mark.size()) : 0;
     }
-    for (TEncoding *(*candidate)() : {&Utf16LeEncoding, &Utf16BeEncoding, &Utf8Encoding}) {
-        TEncoding *tried = candidate();
+    for (TEncoding* (*candidate)() : {&Utf16LeEncoding, &Utf16BeEncoding, &Utf8Encoding}) {
+        TEncoding* tried = candidate();
         const TBytes mark = tried->ByteOrderMark();
         if (StartsWithBytes(buffer, mark)) {
             encoding = tried;
@@ -150,20 +150,20 @@ int TEncoding::DetectEncoding(const TBytes &buffer, TEncoding *&encoding) {
     return 0;
 }
 
-TEncoding *TEncoding::SystemEncoding() {
+TEncoding* TEncoding::SystemEncoding() {
     return SharedInstance(g_systemEncoding,
                           [] { return std::make_unique<TMBCSEncoding>(CodePageAnsi, 0, 0); });
 }
 
-TEncoding *TEncoding::Utf8Encoding() {
+TEncoding* TEncoding::Utf8Encoding() {
     return SharedInstance(g_utf8Encoding, [] { return std::make_unique<TUTF8Encoding>(); });
 }
 
-TEncoding *TEncoding::Utf16LeEncoding() {
+TEncoding* TEncoding::Utf16LeEncoding() {
     return SharedInstance(g_utf16LeEncoding, [] { return std::make_unique<TUnicodeEncoding>(); });
 }
 
-TEncoding *TEncoding::Utf16BeEncoding() {
+TEncoding* TEncoding::Utf16BeEncoding() {
     return SharedInstance(g_utf16BeEncoding,
                           [] { return std::make_unique<TBigEndianUnicodeEncoding>(); });
 }

@@ -38,8 +38,8 @@ public:
 // and may be shared between threads.
 class TEncoding {
 public:
-    TEncoding(const TEncoding &) = delete;
-    TEncoding &operator=(const TEncoding &) = delete;
+    TEncoding(const TEncoding&) = delete;
+    TEncoding& operator=(const TEncoding&) = delete;
 
     // True when every character takes exactly one byte.
     bool OneBytePerChar() const { return m_oneBytePerChar; }
@@ -47,14 +47,14 @@ public:
 
     // The seven operations each encoding defines, in this order. chars is a
     // run of 8-bit characters, bytes a run of encoded bytes.
-    virtual int CountBytes(const char *chars, int charCount) const = 0;
+    virtual int CountBytes(const char* chars, int charCount) const = 0;
     // Returns the bytes written into the byteCount bytes at bytes.
-    virtual int EncodeChars(const char *chars, int charCount, std::uint8_t *bytes,
+    virtual int EncodeChars(const char* chars, int charCount, std::uint8_t* bytes,
                             int byteCount) const = 0;
-    virtual int CountChars(const std::uint8_t *bytes, int byteCount) const = 0;
+    virtual int CountChars(const std::uint8_t* bytes, int byteCount) const = 0;
     // Fills at most charCount characters. The big-endian encoding swaps the
     // bytes of its input in place first, leaving them in little-endian order.
-    virtual int DecodeBytes(std::uint8_t *bytes, int byteCount, char *chars,
+    virtual int DecodeBytes(std::uint8_t* bytes, int byteCount, char* chars,
                             int charCount) const = 0;
     virtual int MaxEncodedSize(int charCount) const = 0;
     virtual int MaxDecodedLength(int byteCount) const = 0;
@@ -71,29 +71,29 @@ public:
     // of bounds (0)"; CountBytes("ab", 3, 0) is 0.
     int CountBytes(std::string_view s, int charIndex, int charCount) const;
     TBytes EncodeString(std::string_view s) const;
-    int EncodeChars(std::string_view s, int charIndex, int charCount, TBytes &bytes,
+    int EncodeChars(std::string_view s, int charIndex, int charCount, TBytes& bytes,
                     int byteIndex) const;
-    int CountChars(const TBytes &bytes, int byteIndex, int byteCount) const;
+    int CountChars(const TBytes& bytes, int byteIndex, int byteCount) const;
     // A modifiable array is decoded where it lies, so the big-endian encoding
     // leaves it swapped; a const one is decoded from a copy.
-    TCharArray DecodeBytes(TBytes &bytes, int byteIndex, int byteCount) const;
-    TCharArray DecodeBytes(const TBytes &bytes, int byteIndex, int byteCount) const;
-    std::string DecodeString(TBytes &bytes, int byteIndex, int byteCount) const;
-    std::string DecodeString(const TBytes &bytes, int byteIndex, int byteCount) const;
+    TCharArray DecodeBytes(TBytes& bytes, int byteIndex, int byteCount) const;
+    TCharArray DecodeBytes(const TBytes& bytes, int byteIndex, int byteCount) const;
+    std::string DecodeString(TBytes& bytes, int byteIndex, int byteCount) const;
+    std::string DecodeString(const TBytes& bytes, int byteIndex, int byteCount) const;
 
     // The length of the byte-order mark that starts the buffer. A given
     // encoding stays; a null one becomes the first of UTF-16 LE (FF FE),
     // UTF-16 BE (FE FF), UTF-8 (EF BB BF) whose mark starts the buffer, else
     // the system encoding (mark length 0).
-    static int DetectEncoding(const TBytes &buffer, TEncoding *&encoding);
+    static int DetectEncoding(const TBytes& buffer, TEncoding*& encoding);
 
     // Shared instances, created on first use and released at program end;
     // callers never delete them. Creation may throw EEncodingError, leaving
     // the next call to try again.
-    static TEncoding *SystemEncoding();
-    static TEncoding *Utf8Encoding();
-    static TEncoding *Utf16LeEncoding();
-    static TEncoding *Utf16BeEncoding();
+    static TEncoding* SystemEncoding();
+    static TEncoding* Utf8Encoding();
+    static TEncoding* Utf16LeEncoding();
+    static TEncoding* Utf16BeEncoding();
 
 protected:
     TEncoding(bool oneBytePerChar, int maxBytesPerChar)
@@ -121,11 +121,11 @@ public:
     using TEncoding::CountChars;
     using TEncoding::DecodeBytes;
     using TEncoding::EncodeChars;
-    int CountBytes(const char *chars, int charCount) const override;
-    int EncodeChars(const char *chars, int charCount, std::uint8_t *bytes,
+    int CountBytes(const char* chars, int charCount) const override;
+    int EncodeChars(const char* chars, int charCount, std::uint8_t* bytes,
                     int byteCount) const override;
-    int CountChars(const std::uint8_t *bytes, int byteCount) const override;
-    int DecodeBytes(std::uint8_t *bytes, int byteCount, char *chars, int charCount) const override;
+    int CountChars(const std::uint8_t* bytes, int byteCount) const override;
+    int DecodeBytes(std::uint8_t* bytes, int byteCount, char* chars, int charCount) const override;
     int MaxEncodedSize(int charCount) const override;
     int MaxDecodedLength(int byteCount) const override;
     TBytes ByteOrderMark() const override;
@@ -148,13 +148,13 @@ public:
     using TEncoding::CountChars;
     using TEncoding::DecodeBytes;
     using TEncoding::EncodeChars;
-    int CountBytes(const char *chars, int charCount) const override;
-    int EncodeChars(const char *chars, int charCount, std::uint8_t *bytes,
+    int CountBytes(const char* chars, int charCount) const override;
+    int EncodeChars(const char* chars, int charCount, std::uint8_t* bytes,
                     int byteCount) const override;
-    int CountChars(const std::uint8_t *bytes, int byteCount) const override;
+    int CountChars(const std::uint8_t* bytes, int byteCount) const override;
     // Returns the UTF-16 code units decoded, which can exceed the characters
     // filled when a character needs two of them.
-    int DecodeBytes(std::uint8_t *bytes, int byteCount, char *chars, int charCount) const override;
+    int DecodeBytes(std::uint8_t* bytes, int byteCount, char* chars, int charCount) const override;
     int MaxEncodedSize(int charCount) const override;
     int MaxDecodedLength(int byteCount) const override;
 
@@ -181,11 +181,11 @@ public:
     using TEncoding::CountChars;
     using TEncoding::DecodeBytes;
     using TEncoding::EncodeChars;
-    int CountBytes(const char *chars, int charCount) const override;
-    int EncodeChars(const char *chars, int charCount, std::uint8_t *bytes,
+    int CountBytes(const char* chars, int charCount) const override;
+    int EncodeChars(const char* chars, int charCount, std::uint8_t* bytes,
                     int byteCount) const override;
-    int CountChars(const std::uint8_t *bytes, int byteCount) const override;
-    int DecodeBytes(std::uint8_t *bytes, int byteCount, char *chars, int charCount) const override;
+    int CountChars(const std::uint8_t* bytes, int byteCount) const override;
+    int DecodeBytes(std::uint8_t* bytes, int byteCount, char* chars, int charCount) const override;
     int MaxEncodedSize(int charCount) const override;
     int MaxDecodedLength(int byteCount) const override;
     TBytes ByteOrderMark() const override;
@@ -198,9 +198,9 @@ public:
 
     using TEncoding::DecodeBytes;
     using TEncoding::EncodeChars;
-    int EncodeChars(const char *chars, int charCount, std::uint8_t *bytes,
+    int EncodeChars(const char* chars, int charCount, std::uint8_t* bytes,
                     int byteCount) const override;
-    int DecodeBytes(std::uint8_t *bytes, int byteCount, char *chars, int charCount) const override;
+    int DecodeBytes(std::uint8_t* bytes, int byteCount, char* chars, int charCount) const override;
     TBytes ByteOrderMark() const override;
 };
 
@@ -208,35 +208,35 @@ public:
 constexpr std::size_t DetectionLimit = 4096;
 
 TBytes CopyStringToBytes(std::string_view text);
-std::string CopyBytesToString(const TBytes &bytes);
+std::string CopyBytesToString(const TBytes& bytes);
 
 // True when the buffer is at least as long as the mark and begins with it;
 // an empty mark starts every buffer.
-bool StartsWithBytes(const TBytes &buffer, const TBytes &mark);
+bool StartsWithBytes(const TBytes& buffer, const TBytes& mark);
 
 // The shared instance that the mark at the start of the file selects; an
 // empty file or one without a mark gives SystemEncoding. Throws EFOpenError,
 // EReadError.
-TEncoding *DetectFileEncoding(const std::string &fileName);
+TEncoding* DetectFileEncoding(const std::string& fileName);
 
 // The encoding's mark followed by the encoded text; null means SystemEncoding.
 // EncodeText("a", Utf8Encoding()) gives "\xEF\xBB\xBF" "a".
-std::string EncodeText(std::string_view text, TEncoding *encoding);
+std::string EncodeText(std::string_view text, TEncoding* encoding);
 
 // The text after the mark; a null encoding is detected from the mark.
-std::string DecodeText(std::string_view raw, TEncoding *encoding);
+std::string DecodeText(std::string_view raw, TEncoding* encoding);
 
-std::string LoadTextFile(const std::string &fileName, TEncoding *encoding);
+std::string LoadTextFile(const std::string& fileName, TEncoding* encoding);
 
 // Writes the text whole. With append and an existing file, the file's own
 // content (decoded with its detected encoding) comes first and the file's
 // encoding replaces the one given.
-void SaveTextFile(const std::string &fileName, std::string_view text, TEncoding *encoding,
+void SaveTextFile(const std::string& fileName, std::string_view text, TEncoding* encoding,
                   bool append);
 
 // Each line followed by CR LF. A null encoding keeps the encoding of an
 // existing file, else writes the bytes unchanged. {"a", "b"} with
 // Utf8Encoding() gives EF BB BF 61 0D 0A 62 0D 0A. File errors of
 // WriteStringToFile propagate.
-void SaveStringsToFile(const std::vector<std::string> &lines, const std::string &fileName,
-                       TEncoding *encoding);
+void SaveStringsToFile(const std::vector<std::string>& lines, const std::string& fileName,
+                       TEncoding* encoding);

@@ -33,20 +33,20 @@ std::string RandomSuffix() {
     static constexpr char Digits[] = "0123456789abcdef";
     std::uint64_t value = generator();
     std::string suffix(RandomDigits, '0');
-    for (char &digit : suffix) {
+    for (char& digit : suffix) {
         digit = Digits[value & 0xF];
         value >>= 4;
     }
     return suffix;
 }
 
-std::string TemporaryPrefix(const std::string &target) {
+std::string TemporaryPrefix(const std::string& target) {
     return "." + target.substr(0, MaxTempStemLength) + ".";
 }
 
 // Locks a named temporary that is still at its name: a cleaner may have
 // removed it between our create and our lock.
-bool LockedAtName(int folder, const std::string &name, int fd) {
+bool LockedAtName(int folder, const std::string& name, int fd) {
     if (LockIsBusy(fd, LOCK_EX))
         return false;
     struct stat atName, opened;
@@ -54,7 +54,7 @@ bool LockedAtName(int folder, const std::string &name, int fd) {
            ::fstat(fd, &opened) == 0 && SameFile(atName, opened);
 }
 
-void RemoveIfStale(int folder, const std::string &name) {
+void RemoveIfStale(int folder, const std::string& name) {
     const TFileDescriptor file(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened, atName;
@@ -71,12 +71,12 @@ void RemoveIfStale(int folder, const std::string &name) {
 
 } // namespace
 
-TFileWriteHooks &FileWriteHooks() {
+TFileWriteHooks& FileWriteHooks() {
     static TFileWriteHooks hooks;
     return hooks;
 }
 
-TFileDescriptor &TFileDescriptor::operator=(TFileDescriptor &&other) noexcept {
+TFileDescriptor& TFileDescriptor::operator=(TFileDescriptor&& other) noexcept {
     if (this != &other) {
         if (m_fd >= 0)
             ::close(m_fd);
@@ -91,11 +91,11 @@ TFileDescriptor::~TFileDescriptor() {
         ::close(m_fd);
 }
 
-std::string TemporaryName(const std::string &target, std::string_view suffix) {
+std::string TemporaryName(const std::string& target, std::string_view suffix) {
     return TemporaryPrefix(target) + RandomSuffix() + std::string(suffix);
 }
 
-bool IsTemporaryOf(const std::string &entry, const std::string &target, std::string_view suffix) {
+bool IsTemporaryOf(const std::string& entry, const std::string& target, std::string_view suffix) {
     const std::string prefix = TemporaryPrefix(target);
     if (entry.size() != prefix.size() + RandomDigits + suffix.size() ||
         entry.compare(0, prefix.size(), prefix) != 0 ||
@@ -106,7 +106,7 @@ bool IsTemporaryOf(const std::string &entry, const std::string &target, std::str
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-TNamedTemporary CreateNamedTemporary(int folder, const std::string &target, std::string_view suffix,
+TNamedTemporary CreateNamedTemporary(int folder, const std::string& target, std::string_view suffix,
                                      mode_t mode) {
     TNamedTemporary temp;
     for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
@@ -126,7 +126,7 @@ TNamedTemporary CreateNamedTemporary(int folder, const std::string &target, std:
     return temp;
 }
 
-TNewFile::TNewFile(int folder, const std::string &target, const std::string &fileName)
+TNewFile::TNewFile(int folder, const std::string& target, const std::string& fileName)
     : m_folder(folder), m_target(target), m_fileName(fileName) {
     if (!FileWriteHooks().NamedTemporaryOnly) {
         m_file =
@@ -172,24 +172,24 @@ void TNewFile::Publish() {
     m_name.clear();
 }
 
-void RemoveStaleTemporaries(int folder, const std::string &target, bool withBackups) {
+void RemoveStaleTemporaries(int folder, const std::string& target, bool withBackups) {
     const int listingFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listingFd < 0)
         return;
-    const std::unique_ptr<DIR, int (*)(DIR *)> listing(::fdopendir(listingFd), ::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(listingFd), ::closedir);
     if (!listing) {
         ::close(listingFd);
         return;
     }
     // Collected first: removing entries while reading the folder may skip some.
     std::vector<std::string> stale;
-    while (const dirent *entry = ::readdir(listing.get())) {
+    while (const dirent* entry = ::readdir(listing.get())) {
         const std::string name = entry->d_name;
         if (IsTemporaryOf(name, target, NewContentSuffix) ||
             (withBackups && IsTemporaryOf(name, target, BackupSuffix)))
             stale.push_back(name);
     }
-    for (const std::string &name : stale)
+    for (const std::string& name : stale)
         RemoveIfStale(folder, name);
 }
 
@@ -210,7 +210,7 @@ bool LockIsBusy(int fd, int operation, TLockDeadline deadline) {
     return false;
 }
 
-TFileDescriptor OpenForReading(const std::string &fileName) {
+TFileDescriptor OpenForReading(const std::string& fileName) {
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
     TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!file.IsOpen())
@@ -223,7 +223,7 @@ TFileDescriptor OpenForReading(const std::string &fileName) {
     return file;
 }
 
-bool ReadExactly(int fd, char *buffer, std::size_t count) {
+bool ReadExactly(int fd, char* buffer, std::size_t count) {
     while (count > 0) {
         const ssize_t got = ::read(fd, buffer, count);
         if (got < 0 && errno == EINTR)
@@ -237,7 +237,7 @@ bool ReadExactly(int fd, char *buffer, std::size_t count) {
 }
 
 int WriteAll(int fd, std::string_view data, off_t offset) {
-    const char *next = data.data();
+    const char* next = data.data();
     std::size_t left = data.size();
     while (left > 0) {
         const ssize_t written =
@@ -257,6 +257,6 @@ int WriteAll(int fd, std::string_view data, off_t offset) {
     return 0;
 }
 
-bool SameFile(const struct stat &a, const struct stat &b) {
+bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-void RefuseNonRegular(const TSaveTarget &target, const std::string &fileName) {
+void RefuseNonRegular(const TSaveTarget& target, const std::string& fileName) {
     if (S_ISDIR(target.Status.st_mode))
         throw EFCreateError(fileName, SystemReason(EISDIR));
     // Pipes and devices would block the window or take the bytes in place.
@@ -25,7 +25,7 @@ void RefuseNonRegular(const TSaveTarget &target, const std::string &fileName) {
 // Clears target.Exists when the file went away meanwhile. A save that waited
 // may find that the holder replaced the file; the wait for the new one counts
 // against the same second.
-TFileDescriptor OpenLocked(TSaveTarget &target, int access, const std::string &fileName) {
+TFileDescriptor OpenLocked(TSaveTarget& target, int access, const std::string& fileName) {
     const TLockDeadline deadline = LockDeadline();
     for (;;) {
         TFileDescriptor file(::openat(target.Folder.Get(), target.Name.c_str(),
@@ -60,11 +60,11 @@ TFileDescriptor OpenLocked(TSaveTarget &target, int access, const std::string &f
 
 // A file of someone else, or one with more names than this one, cannot be
 // replaced by a new file without changing its owner or splitting its names.
-bool MustWriteInPlace(const struct stat &status) {
+bool MustWriteInPlace(const struct stat& status) {
     return status.st_nlink > 1 || status.st_uid != ::geteuid();
 }
 
-void WriteByNewFile(const TSaveTarget &target, const std::string &fileName, std::string_view data) {
+void WriteByNewFile(const TSaveTarget& target, const std::string& fileName, std::string_view data) {
     RemoveStaleTemporaries(target.Folder.Get(), target.Name, false);
 
     TNewFile file(target.Folder.Get(), target.Name, fileName);
@@ -113,7 +113,7 @@ std::string ReadWhole(int fd, off_t size) {
 // file the copy in memory must do.
 class TBackup {
 public:
-    TBackup(int folder, const std::string &target, std::string_view bytes) : m_folder(folder) {
+    TBackup(int folder, const std::string& target, std::string_view bytes) : m_folder(folder) {
         TNamedTemporary temp = CreateNamedTemporary(folder, target, BackupSuffix, 0600);
         if (!temp.File.IsOpen()) {
             if (errno == EACCES || errno == EPERM || errno == EROFS)
@@ -130,8 +130,8 @@ public:
             throw EWriteError(SystemReason(error));
         }
     }
-    TBackup(const TBackup &) = delete;
-    TBackup &operator=(const TBackup &) = delete;
+    TBackup(const TBackup&) = delete;
+    TBackup& operator=(const TBackup&) = delete;
     // Removed only on request: one left behind by a failed restore is the
     // only whole copy of the old bytes.
     ~TBackup() = default;
@@ -158,7 +158,7 @@ int OverwriteWith(int fd, std::string_view bytes) {
     return 0;
 }
 
-void WriteInPlace(const TSaveTarget &target, const TFileDescriptor &file, std::string_view data) {
+void WriteInPlace(const TSaveTarget& target, const TFileDescriptor& file, std::string_view data) {
     const std::string old = ReadWhole(file.Get(), target.Status.st_size);
     RemoveStaleTemporaries(target.Folder.Get(), target.Name, false);
     TBackup backup(target.Folder.Get(), target.Name, old);
@@ -175,7 +175,7 @@ void WriteInPlace(const TSaveTarget &target, const TFileDescriptor &file, std::s
 
 } // namespace
 
-void ReplaceFile(const std::string &fileName, std::string_view data) {
+void ReplaceFile(const std::string& fileName, std::string_view data) {
     TSaveTarget target = ResolveSaveTarget(fileName);
     TFileDescriptor old;
     if (target.Exists) {
@@ -190,7 +190,7 @@ void ReplaceFile(const std::string &fileName, std::string_view data) {
     WriteByNewFile(target, fileName, data);
 }
 
-void AppendToFile(const std::string &fileName, std::string_view data) {
+void AppendToFile(const std::string& fileName, std::string_view data) {
     TSaveTarget target;
     TFileDescriptor file;
     try {
@@ -201,7 +201,7 @@ void AppendToFile(const std::string &fileName, std::string_view data) {
         file = OpenLocked(target, O_RDWR, fileName);
         if (!target.Exists)
             throw EFCreateError(fileName, SystemReason(ENOENT));
-    } catch (const EFCreateError &error) {
+    } catch (const EFCreateError& error) {
         throw EFOpenError(fileName, error.Reason());
     }
     if (::lseek(file.Get(), 0, SEEK_END) < 0)

@@ -5,5 +5,5 @@
 #include <string>
 #include <string_view>
 
-void ReplaceFile(const std::string &fileName, std::string_view data);
-void AppendToFile(const std::string &fileName, std::string_view data);
+void ReplaceFile(const std::string& fileName, std::string_view data);
+void AppendToFile(const std::string& fileName, std::string_view data);

@@ -18,7 +18,7 @@ struct TPathParts {
     std::string Name;
 };
 
-TPathParts SplitPath(const std::string &path) {
+TPathParts SplitPath(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return {".", path};
@@ -28,14 +28,14 @@ TPathParts SplitPath(const std::string &path) {
 // The folder part is opened relative to the folder that held the link, as the
 // kernel resolves a relative link. O_PATH: a folder we may search and write
 // but not list is still a place to save in.
-TFileDescriptor OpenFolder(int base, const std::string &folder, const std::string &fileName) {
+TFileDescriptor OpenFolder(int base, const std::string& folder, const std::string& fileName) {
     TFileDescriptor handle(::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!handle.IsOpen())
         throw EFCreateError(fileName, SystemReason(errno));
     return handle;
 }
 
-std::string ReadLink(int folder, const std::string &name, const std::string &fileName) {
+std::string ReadLink(int folder, const std::string& name, const std::string& fileName) {
     std::string text(PATH_MAX, '\0');
     const ssize_t length = ::readlinkat(folder, name.c_str(), text.data(), text.size());
     if (length < 0)
@@ -47,20 +47,20 @@ std::string ReadLink(int folder, const std::string &name, const std::string &fil
 }
 
 // "." and ".." name folders, and so does a path ending in "/".
-bool NamesAFolder(const std::string &name) {
+bool NamesAFolder(const std::string& name) {
     return name.empty() || name == "." || name == "..";
 }
 
 } // namespace
 
-bool LinkMayBeFollowed(const struct stat &folder, const struct stat &link) {
+bool LinkMayBeFollowed(const struct stat& folder, const struct stat& link) {
     constexpr mode_t OpenToAll = S_ISVTX | S_IWOTH;
     if ((folder.st_mode & OpenToAll) != OpenToAll)
         return true;
     return link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
 }
 
-TSaveTarget ResolveSaveTarget(const std::string &fileName) {
+TSaveTarget ResolveSaveTarget(const std::string& fileName) {
     TSaveTarget target;
     TPathParts parts = SplitPath(fileName);
     target.Folder = OpenFolder(AT_FDCWD, parts.Folder, fileName);

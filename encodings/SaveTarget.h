@@ -29,8 +29,8 @@ struct TSaveTarget {
 // Throws EFCreateError with fileName and the reason: folder missing or not a
 // folder, a planted link ("Permission denied"), too many links, the name too
 // long.
-TSaveTarget ResolveSaveTarget(const std::string &fileName);
+TSaveTarget ResolveSaveTarget(const std::string& fileName);
 
 // Whether a link with this status, found in a folder with that status, may be
 // followed under the rule above.
-bool LinkMayBeFollowed(const struct stat &folder, const struct stat &link);
+bool LinkMayBeFollowed(const struct stat& folder, const struct stat& link);

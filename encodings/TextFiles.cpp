@@ -19,22 +19,22 @@ TBytes CopyStringToBytes(std::string_view text) {
     return TBytes(text.begin(), text.end());
 }
 
-std::string CopyBytesToString(const TBytes &bytes) {
+std::string CopyBytesToString(const TBytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool StartsWithBytes(const TBytes &buffer, const TBytes &mark) {
+bool StartsWithBytes(const TBytes& buffer, const TBytes& mark) {
     return buffer.size() >= mark.size() && std::equal(mark.begin(), mark.end(), buffer.begin());
 }
 
-TEncoding *DetectFileEncoding(const std::string &fileName) {
+TEncoding* DetectFileEncoding(const std::string& fileName) {
     const TBytes head = CopyStringToBytes(ReadFileStart(fileName, DetectionLimit));
-    TEncoding *encoding = nullptr;
+    TEncoding* encoding = nullptr;
     TEncoding::DetectEncoding(head, encoding);
     return encoding;
 }
 
-std::string EncodeText(std::string_view text, TEncoding *encoding) {
+std::string EncodeText(std::string_view text, TEncoding* encoding) {
     if (encoding == nullptr)
         encoding = TEncoding::SystemEncoding();
     const TBytes mark = encoding->ByteOrderMark();
@@ -46,17 +46,17 @@ std::string EncodeText(std::string_view text, TEncoding *encoding) {
     return raw;
 }
 
-std::string DecodeText(std::string_view raw, TEncoding *encoding) {
+std::string DecodeText(std::string_view raw, TEncoding* encoding) {
     TBytes bytes = CopyStringToBytes(raw);
     const int markLength = TEncoding::DetectEncoding(bytes, encoding);
     return encoding->DecodeString(bytes, markLength, Length32(bytes.size()) - markLength);
 }
 
-std::string LoadTextFile(const std::string &fileName, TEncoding *encoding) {
+std::string LoadTextFile(const std::string& fileName, TEncoding* encoding) {
     return DecodeText(ReadFileToString(fileName), encoding);
 }
 
-void SaveTextFile(const std::string &fileName, std::string_view text, TEncoding *encoding,
+void SaveTextFile(const std::string& fileName, std::string_view text, TEncoding* encoding,
                   bool append) {
     std::string whole;
     if (append && FileIsPresent(fileName)) {
@@ -68,12 +68,12 @@ void SaveTextFile(const std::string &fileName, std::string_view text, TEncoding 
     WriteStringToFile(fileName, EncodeText(text, encoding), false);
 }
 
-void SaveStringsToFile(const std::vector<std::string> &lines, const std::string &fileName,
-                       TEncoding *encoding) {
+void SaveStringsToFile(const std::vector<std::string>& lines, const std::string& fileName,
+                       TEncoding* encoding) {
     if (encoding == nullptr && FileIsPresent(fileName))
         encoding = DetectFileEncoding(fileName);
     std::string text;
-    for (const std::string &line : lines) {
+    for (const std::string& line : lines) {
         text.append(line);
         text.append(LineBreak);
     }

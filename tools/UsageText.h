@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+// The help text keeps one output line a line.
+// clang-format off
 constexpr std::string_view UsageText =
     "Usage: selrect-corners [--format FORMAT] [--separator C] < lines\n"
     "\n"
@@ -64,3 +66,4 @@ constexpr std::string_view UsageText =
     "\n"
     "Exit status: 0 when every line succeeded, 1 when a line failed or the\n"
     "output could not be written, 2 on a usage error.\n";
+// clang-format on

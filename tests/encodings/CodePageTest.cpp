@@ -12,21 +12,21 @@
 namespace {
 
 std::u16string Decode(unsigned codePage, std::string_view bytes, unsigned flags = 0) {
-    const int length = CodePageToUtf16(codePage, flags, bytes.data(),
-                                           static_cast<int>(bytes.size()), nullptr, 0);
+    const int length =
+        CodePageToUtf16(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::u16string units(static_cast<std::size_t>(length), u'\0');
     const int written = CodePageToUtf16(codePage, flags, bytes.data(),
-                                            static_cast<int>(bytes.size()), units.data(), length);
+                                        static_cast<int>(bytes.size()), units.data(), length);
     EXPECT_EQ(written, length);
     return units;
 }
 
 std::string Encode(unsigned codePage, std::u16string_view units, unsigned flags = 0) {
-    const int length = Utf16ToCodePage(codePage, flags, units.data(),
-                                           static_cast<int>(units.size()), nullptr, 0);
+    const int length =
+        Utf16ToCodePage(codePage, flags, units.data(), static_cast<int>(units.size()), nullptr, 0);
     std::string bytes(static_cast<std::size_t>(length), '\0');
     const int written = Utf16ToCodePage(codePage, flags, units.data(),
-                                            static_cast<int>(units.size()), bytes.data(), length);
+                                        static_cast<int>(units.size()), bytes.data(), length);
     EXPECT_EQ(written, length);
     return bytes;
 }
@@ -39,7 +39,7 @@ std::string AllBytes() {
 }
 
 struct TDecodeRow {
-    const char *name;
+    const char* name;
     unsigned codePage;
     std::string_view bytes;
     std::u16string_view units;
@@ -65,14 +65,14 @@ const TDecodeRow DecodeRows[] = {
 };
 
 TEST(CodePageToUtf16, ConvertsEachCodePage) {
-    for (const TDecodeRow &row : DecodeRows) {
+    for (const TDecodeRow& row : DecodeRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Decode(row.codePage, row.bytes), row.units);
     }
 }
 
 struct TEncodeRow {
-    const char *name;
+    const char* name;
     unsigned codePage;
     std::u16string_view units;
     std::string_view bytes;
@@ -94,7 +94,7 @@ const TEncodeRow EncodeRows[] = {
 };
 
 TEST(Utf16ToCodePage, ConvertsEachCodePage) {
-    for (const TEncodeRow &row : EncodeRows) {
+    for (const TEncodeRow& row : EncodeRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Hex(Encode(row.codePage, row.units)), Hex(row.bytes));
     }
@@ -119,9 +119,9 @@ TEST(CodePageToUtf16, FailsOnBadArguments) {
 TEST(CodePageToUtf16, NegativeLengthIncludesTheTerminator) {
     char16_t buffer[8] = {u'x', u'x', u'x', u'x'};
     EXPECT_EQ(CodePageToUtf16(CodePageAnsi, 0,
-                                  "\xE0"
-                                  "b",
-                                  -1, buffer, 8),
+                              "\xE0"
+                              "b",
+                              -1, buffer, 8),
               3);
     EXPECT_EQ(std::u16string_view(buffer, 3), std::u16string_view(u"\u0430b\0", 3));
 }
@@ -147,7 +147,7 @@ TEST(CodePageMaxCharSize, ReportsLargestCharacterSize) {
         unsigned codePage;
         int size;
     } rows[] = {{CodePageAnsi, 1}, {1251, 1}, {CodePageUtf8, 4}, {CodePageUtf7, 5}, {1252, 1}};
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.codePage);
         int size = 0;
         ASSERT_TRUE(CodePageMaxCharSize(row.codePage, size));
@@ -190,7 +190,7 @@ TEST(Utf8ToAnsi, ReplacesWhatItCannotRead) {
         {"\xF0\x9F\x98\x80", "?"},
         {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(Hex(row.utf8));
         EXPECT_EQ(Hex(Utf8ToAnsi(row.utf8)), Hex(row.ansi));
     }
@@ -201,7 +201,7 @@ TEST(Utf8ToAnsi, SurvivesArbitraryBytes) {
     std::uniform_int_distribution<int> byte(0, 255), length(0, 24);
     for (int round = 0; round < 5000; ++round) {
         std::string bytes(static_cast<std::size_t>(length(generator)), '\0');
-        for (char &c : bytes)
+        for (char& c : bytes)
             c = static_cast<char>(byte(generator));
         const std::string ansi = Utf8ToAnsi(bytes);
         ASSERT_LE(ansi.size(), bytes.size()) << Hex(bytes);
@@ -227,7 +227,7 @@ TEST(AnsiText, ConvertsFromManyThreadsAtOnce) {
                     ++failures[t];
             }
         });
-    for (std::thread &thread : threads)
+    for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(failures, std::vector<int>(ThreadCount, 0));
 }

@@ -18,20 +18,20 @@ namespace {
 // Another holder of a lock on the file, as a second process would be.
 class TForeignLock {
 public:
-    TForeignLock(const std::string &path, int operation)
+    TForeignLock(const std::string& path, int operation)
         : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
         EXPECT_GE(m_fd, 0);
         EXPECT_EQ(::flock(m_fd, operation | LOCK_NB), 0);
     }
-    TForeignLock(const TForeignLock &) = delete;
-    TForeignLock &operator=(const TForeignLock &) = delete;
+    TForeignLock(const TForeignLock&) = delete;
+    TForeignLock& operator=(const TForeignLock&) = delete;
     ~TForeignLock() { ::close(m_fd); }
 
 private:
     int m_fd;
 };
 
-mode_t ModeOf(const std::string &path) {
+mode_t ModeOf(const std::string& path) {
     struct stat status;
     EXPECT_EQ(::stat(path.c_str(), &status), 0);
     return status.st_mode & 07777;
@@ -77,7 +77,7 @@ TEST(FileIsPresent, TrueOnlyForExistingNonDirectories) {
         {folder.Path("dangling"), false},
         {"", false},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
         EXPECT_EQ(FileIsPresent(row.path), row.present);
     }
@@ -108,7 +108,7 @@ TEST(FileFoundBySearch, FindsEntriesOfTheFolder) {
         {folder.Path("nope/file"), false}, {folder.Path("dir/"), false},
         {folder.Path("fil"), false},       {"/", false},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
         EXPECT_EQ(FileFoundBySearch(row.path), row.found);
     }
@@ -133,7 +133,7 @@ TEST(ReadFileToString, FailsWhereItCannotOpen) {
         {folder.Root(), "Is a directory"},
         {folder.Path("held"), "in use by another program"},
     };
-    for (const auto &[path, reason] : rows) {
+    for (const auto& [path, reason] : rows) {
         SCOPED_TRACE(path);
         EXPECT_EQ(MessageOf<EAppError>([&] { ReadFileToString(path); }),
                   "Cannot open file " + path + ": " + reason);
@@ -186,7 +186,7 @@ TEST(WriteStringToFile, ReplacesWhereASymbolicLinkPoints) {
     WriteStringToFile(folder.Path("dangling"), "made", false);
 
     struct stat status;
-    for (const char *link : {"link", "hop", "dangling"}) {
+    for (const char* link : {"link", "hop", "dangling"}) {
         SCOPED_TRACE(link);
         ASSERT_EQ(::lstat(folder.Path(link).c_str(), &status), 0);
         EXPECT_TRUE(S_ISLNK(status.st_mode));

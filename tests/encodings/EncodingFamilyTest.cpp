@@ -11,7 +11,7 @@
 namespace {
 
 struct TEncodingRow {
-    const char *name;
+    const char* name;
     std::function<std::unique_ptr<TEncoding>()> make;
 };
 
@@ -23,7 +23,7 @@ const TEncodingRow Family[] = {
     {"utf16 be", [] { return std::make_unique<TBigEndianUnicodeEncoding>(); }},
 };
 
-std::string AsString(const TBytes &bytes) {
+std::string AsString(const TBytes& bytes) {
     return CopyBytesToString(bytes);
 }
 
@@ -51,7 +51,7 @@ TEST(TMBCSEncoding, RejectsUnknownCodePage) {
     try {
         TMBCSEncoding encoding(12345);
         FAIL() << "constructed on code page 12345";
-    } catch (const EEncodingError &error) {
+    } catch (const EEncodingError& error) {
         EXPECT_STREQ(error.what(), "Invalid code page");
     }
 }
@@ -77,15 +77,15 @@ TEST(MaxEncodedSize, FollowsEachEncodingsFormula) {
     const TUnicodeEncoding utf16Le;
     const TBigEndianUnicodeEncoding utf16Be;
     const struct {
-        const char *name;
-        const TEncoding &encoding;
+        const char* name;
+        const TEncoding& encoding;
         int encoded10;
         int decoded7;
     } rows[] = {
         {"system", ansi, 11, 7}, {"copying on utf8", utf8Copy, 44, 7}, {"utf7", utf7, 32, 7},
         {"utf8", utf8, 33, 8},   {"utf16 le", utf16Le, 22, 5},         {"utf16 be", utf16Be, 22, 5},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.encoding.MaxEncodedSize(10), row.encoded10);
         EXPECT_EQ(row.encoding.MaxDecodedLength(7), row.decoded7);
@@ -95,7 +95,7 @@ TEST(MaxEncodedSize, FollowsEachEncodingsFormula) {
 }
 
 TEST(ByteOrderMark, BelongsToTheUtfEncodingsOnly) {
-    const char *marks[] = {"", "", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    const char* marks[] = {"", "", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
     for (std::size_t i = 0; i < std::size(Family); ++i) {
         SCOPED_TRACE(Family[i].name);
         EXPECT_EQ(Hex(AsString(Family[i].make()->ByteOrderMark())), Hex(marks[i]));
@@ -120,7 +120,7 @@ TEST(DecodeString, EveryByteSurvivesEachEncoding) {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all.push_back(static_cast<char>(b));
-    for (const TEncodingRow &row : Family) {
+    for (const TEncodingRow& row : Family) {
         SCOPED_TRACE(row.name);
         const auto encoding = row.make();
         const TBytes bytes = encoding->EncodeString(all);
@@ -178,9 +178,9 @@ TEST(EncodeChars, SlotsRespectTheirCapacity) {
     EXPECT_EQ(TUnicodeEncoding().EncodeChars("ab", 2, bytes, 3), 0);
     EXPECT_EQ(TUTF8Encoding().EncodeChars("\xE0", 1, bytes, 1), 0);
     EXPECT_EQ(TUTF8Encoding().EncodeChars("\xE0", 1, bytes, 0), 0);
-    EXPECT_EQ(Hex(std::string_view(reinterpret_cast<const char *>(bytes), 4)), "01 01 01 01");
+    EXPECT_EQ(Hex(std::string_view(reinterpret_cast<const char*>(bytes), 4)), "01 01 01 01");
     EXPECT_EQ(TBigEndianUnicodeEncoding().EncodeChars("a", 1, bytes, 4), 2);
-    EXPECT_EQ(Hex(std::string_view(reinterpret_cast<const char *>(bytes), 4)), "00 61 01 01");
+    EXPECT_EQ(Hex(std::string_view(reinterpret_cast<const char*>(bytes), 4)), "00 61 01 01");
 }
 
 } // namespace

@@ -34,8 +34,8 @@ public:
         lowered.rlim_cur = bytes;
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
     }
-    TFileSizeLimit(const TFileSizeLimit &) = delete;
-    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
     ~TFileSizeLimit() {
         ::setrlimit(RLIMIT_FSIZE, &m_saved);
         std::signal(SIGXFSZ, m_savedHandler);
@@ -47,10 +47,10 @@ private:
 };
 
 struct TFault {
-    const char *name;
+    const char* name;
     // Builds the scene and returns the name to save to.
-    std::function<std::string(const TTempFolder &)> prepare;
-    const std::type_info &type;
+    std::function<std::string(const TTempFolder&)> prepare;
+    const std::type_info& type;
     // The system's reason; the file errors name the file as passed before it.
     std::string_view reason;
     rlim_t sizeLimit;
@@ -62,38 +62,38 @@ const std::vector<std::string> Lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\
 
 const TFault Faults[] = {
     {"folder does not exist",
-     [](const TTempFolder &folder) {
+     [](const TTempFolder& folder) {
          WriteFileBytes(folder.Path("neighbour.kml"), OldContent);
          return folder.Root() + "/./no-such-folder/out.kml";
      },
      typeid(EFCreateError), "No such file or directory", 0},
     {"folder part is a regular file",
-     [](const TTempFolder &folder) {
+     [](const TTempFolder& folder) {
          WriteFileBytes(folder.Path("plain"), OldContent);
          return folder.Path("plain/out.kml");
      },
      typeid(EFCreateError), "Not a directory", 0},
     {"target is a directory",
-     [](const TTempFolder &folder) {
+     [](const TTempFolder& folder) {
          ::mkdir(folder.Path("out.kml").c_str(), 0755);
          WriteFileBytes(folder.Path("out.kml/inside"), OldContent);
          return folder.Path("out.kml");
      },
      typeid(EFCreateError), "Is a directory", 0},
     {"name longer than the file system allows",
-     [](const TTempFolder &folder) {
+     [](const TTempFolder& folder) {
          WriteFileBytes(folder.Path("out.kml"), OldContent);
          return folder.Path(std::string(300, 'n') + ".kml");
      },
      typeid(EFCreateError), "File name too long", 0},
     {"write cut short by the file-size limit",
-     [](const TTempFolder &folder) {
+     [](const TTempFolder& folder) {
          WriteFileBytes(folder.Path("out.kml"), OldContent);
          return folder.Path("out.kml");
      },
      typeid(EWriteError), "File too large", 1024},
     {"write in place cut short, old bytes put back under both names",
-     [](const TTempFolder &folder) {
+     [](const TTempFolder& folder) {
          WriteFileBytes(folder.Path("out.kml"), std::string(500, 'o'));
          ::link(folder.Path("out.kml").c_str(), folder.Path("other.kml").c_str());
          return folder.Path("out.kml");
@@ -102,19 +102,19 @@ const TFault Faults[] = {
 };
 
 TEST(SaveStringsToFile, FaultLeavesOldFilesAsTheyWere) {
-    for (const TFault &fault : Faults) {
+    for (const TFault& fault : Faults) {
         SCOPED_TRACE(fault.name);
         const TTempFolder folder;
         const std::string fileName = fault.prepare(folder);
         const auto before = Snapshot(folder.Root());
         std::string message = "(no exception)";
-        const std::type_info *raised = nullptr;
+        const std::type_info* raised = nullptr;
         {
             const std::unique_ptr<TFileSizeLimit> limit =
                 fault.sizeLimit > 0 ? std::make_unique<TFileSizeLimit>(fault.sizeLimit) : nullptr;
             try {
                 SaveStringsToFile(Lines, fileName, TEncoding::Utf8Encoding());
-            } catch (const EAppError &error) {
+            } catch (const EAppError& error) {
                 message = error.what();
                 raised = &typeid(error);
             }
@@ -152,7 +152,7 @@ TEST(SaveStringsToFile, TargetHeldByAnotherWriterStaysAsItWas) {
     try {
         SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
         ADD_FAILURE() << "no exception";
-    } catch (const EFCreateError &error) {
+    } catch (const EFCreateError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot create file " + file + ": in use by another program");
     }

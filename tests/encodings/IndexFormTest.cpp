@@ -9,24 +9,24 @@
 namespace {
 
 struct TCheckRow {
-    const char *name;
+    const char* name;
     std::function<void()> call;
-    const char *message;
+    const char* message;
 };
 
-void ExpectMessages(const std::vector<TCheckRow> &rows) {
-    for (const TCheckRow &row : rows) {
+void ExpectMessages(const std::vector<TCheckRow>& rows) {
+    for (const TCheckRow& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(MessageOf<EEncodingError>(row.call), row.message);
     }
 }
 
-const TEncoding &Ansi() {
+const TEncoding& Ansi() {
     static const TMBCSEncoding encoding;
     return encoding;
 }
 
-const TEncoding &Utf8() {
+const TEncoding& Utf8() {
     static const TUTF8Encoding encoding;
     return encoding;
 }
@@ -165,7 +165,7 @@ TEST(DecodeBytes, ChecksInTheGivenOrder) {
 class TRefusingEncoding : public TUTF8Encoding {
 public:
     using TUTF8Encoding::CountBytes;
-    int CountBytes(const char *, int) const override { return 0; }
+    int CountBytes(const char*, int) const override { return 0; }
 };
 
 TEST(EncodeString, RefusedConversionIsAnInvalidSourceArray) {

@@ -34,13 +34,13 @@ const std::string OldBytes(8000, 'o');
 class THooksGuard {
 public:
     THooksGuard() = default;
-    THooksGuard(const THooksGuard &) = delete;
-    THooksGuard &operator=(const THooksGuard &) = delete;
+    THooksGuard(const THooksGuard&) = delete;
+    THooksGuard& operator=(const THooksGuard&) = delete;
     ~THooksGuard() { FileWriteHooks() = TFileWriteHooks(); }
 };
 
 struct TKilledSave {
-    const char *name;
+    const char* name;
     bool secondName;
     std::string_view leftover;
 };
@@ -51,7 +51,7 @@ TEST(SaveStringsToFile, NextSaveRemovesWhatAKilledSaveLeft) {
         {"new content in a named temporary", false, NewContentSuffix},
         {"copy aside of a file written in place", true, BackupSuffix},
     };
-    for (const TKilledSave &save : saves) {
+    for (const TKilledSave& save : saves) {
         SCOPED_TRACE(save.name);
         const TTempFolder folder;
         const std::string file = folder.Path("area.kml");
@@ -89,19 +89,19 @@ TEST(SaveStringsToFile, NextSaveRemovesWhatAKilledSaveLeft) {
 
         const TFolderSnapshot killed = Snapshot(folder.Root());
         std::vector<std::string> left;
-        for (const std::string &change : Changes(before, killed))
+        for (const std::string& change : Changes(before, killed))
             left.push_back(change.substr(0, change.find(' ')));
         EXPECT_EQ(left, std::vector<std::string>{"added"});
         const std::vector<std::string> names = folder.Entries();
         EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                                [&](const std::string &name) {
+                                [&](const std::string& name) {
                                     return IsTemporaryOf(name, "area.kml", save.leftover);
                                 }),
                   1);
 
         SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
         TFolderSnapshot expected = before;
-        for (auto &entry : expected)
+        for (auto& entry : expected)
             entry.second = "file:" + ReadFileBytes(file);
         EXPECT_EQ(Changes(expected, Snapshot(folder.Root())), std::vector<std::string>{});
         EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
@@ -168,12 +168,12 @@ TEST(SaveStringsToFile, TwoSavesAtOnceBothSucceed) {
         std::string firstFailure;
         // Each round starts both saves at the same moment.
         std::barrier start(2);
-        const auto saver = [&](const std::string &line) {
+        const auto saver = [&](const std::string& line) {
             for (int round = 0; round < Rounds; ++round) {
                 start.arrive_and_wait();
                 try {
                     SaveStringsToFile({line}, file, TEncoding::Utf8Encoding());
-                } catch (const EAppError &error) {
+                } catch (const EAppError& error) {
                     if (failures++ == 0)
                         firstFailure = error.what();
                 }
@@ -211,10 +211,10 @@ bool EnterPrivateMounts() {
 constexpr std::size_t Page = 4096;
 // Sixteen pages: room for the old file, a few pages of filler, and nothing
 // for the new content.
-constexpr const char *SmallFileSystem = "size=64k";
+constexpr const char* SmallFileSystem = "size=64k";
 
 // Fills the file system up with one-page files, then frees the pages asked.
-void FillUpLeaving(const std::string &folder, int freePages) {
+void FillUpLeaving(const std::string& folder, int freePages) {
     std::vector<std::string> fillers;
     for (int n = 0;; ++n) {
         const std::string path = folder + "/filler" + std::to_string(n);
@@ -237,7 +237,7 @@ void FillUpLeaving(const std::string &folder, int freePages) {
 
 // Runs in a child inside its own mount namespace; returns what the parent
 // checks: the message of the save, then each change of the folder.
-std::string SaveOnFullFileSystem(const std::string &mountPoint, bool secondName) {
+std::string SaveOnFullFileSystem(const std::string& mountPoint, bool secondName) {
     if (!EnterPrivateMounts())
         return "skip: no mount namespace here";
     if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, SmallFileSystem) != 0)
@@ -252,10 +252,10 @@ std::string SaveOnFullFileSystem(const std::string &mountPoint, bool secondName)
     std::string result = "(no exception)";
     try {
         SaveStringsToFile({std::string(5 * Page, 'n')}, file, TEncoding::Utf8Encoding());
-    } catch (const EAppError &error) {
+    } catch (const EAppError& error) {
         result = error.what();
     }
-    for (const std::string &change : Changes(before, Snapshot(mountPoint)))
+    for (const std::string& change : Changes(before, Snapshot(mountPoint)))
         result += "\n" + change;
     return result;
 }

@@ -33,45 +33,45 @@ constexpr uid_t OtherUser = 65534;
 // Far beyond any save; reached only when the save hangs.
 constexpr std::chrono::seconds Watchdog{20};
 
-void MakeSocket(const std::string &path) {
+void MakeSocket(const std::string& path) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     ASSERT_LT(path.size(), sizeof address.sun_path);
     path.copy(address.sun_path, path.size());
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
 }
 
 struct TNonRegular {
-    const char *name;
-    std::function<void(const std::string &)> make;
-    std::function<void(const std::string &)> save;
-    const char *message;
+    const char* name;
+    std::function<void(const std::string&)> make;
+    std::function<void(const std::string&)> save;
+    const char* message;
 };
 
 TEST(SaveStringsToFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
-    const auto saveUtf8 = [](const std::string &file) {
+    const auto saveUtf8 = [](const std::string& file) {
         SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
     };
-    const auto makePipe = [](const std::string &file) {
+    const auto makePipe = [](const std::string& file) {
         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     };
     const TNonRegular targets[] = {
         {"pipe", makePipe, saveUtf8, "Cannot create file %s: not a regular file"},
         {"pipe, encoding taken from the file", makePipe,
-         [](const std::string &file) { SaveStringsToFile(Lines, file, nullptr); },
+         [](const std::string& file) { SaveStringsToFile(Lines, file, nullptr); },
          "Cannot create file %s: not a regular file"},
         {"pipe appended to", makePipe,
-         [](const std::string &file) { WriteStringToFile(file, "x", true); },
+         [](const std::string& file) { WriteStringToFile(file, "x", true); },
          "Cannot open file %s: not a regular file"},
         {"socket", MakeSocket, saveUtf8, "Cannot create file %s: not a regular file"},
         {"device behind a link",
-         [](const std::string &file) { ASSERT_EQ(::symlink("/dev/null", file.c_str()), 0); },
+         [](const std::string& file) { ASSERT_EQ(::symlink("/dev/null", file.c_str()), 0); },
          saveUtf8, "Cannot create file %s: not a regular file"},
     };
-    for (const TNonRegular &target : targets) {
+    for (const TNonRegular& target : targets) {
         SCOPED_TRACE(target.name);
         const TTempFolder folder;
         const std::string file = folder.Path("area.kml");
@@ -96,14 +96,14 @@ TEST(SaveStringsToFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
 }
 
 // Runs a command as the second user; false when that cannot be done here.
-bool RunAsOtherUser(const std::string &command) {
+bool RunAsOtherUser(const std::string& command) {
     const std::string line = "setpriv --reuid=" + std::to_string(OtherUser) +
                              " --regid=" + std::to_string(OtherUser) + " --clear-groups " + command;
     return std::system(line.c_str()) == 0;
 }
 
 struct TPlantedLink {
-    const char *name;
+    const char* name;
     mode_t folderMode;
     bool folderOfOtherUser;
     bool linkOfOtherUser;
@@ -119,7 +119,7 @@ TEST(SaveStringsToFile, FollowsLinksOnlyAsProtectedLinksAllow) {
         {"sticky folder of the link's owner", 01777, true, true, true},
         {"folder open to all without the sticky bit", 0777, false, true, true},
     };
-    for (const TPlantedLink &link : links) {
+    for (const TPlantedLink& link : links) {
         SCOPED_TRACE(link.name);
         const TTempFolder folder;
         ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
@@ -155,7 +155,7 @@ TEST(SaveStringsToFile, FollowsLinksOnlyAsProtectedLinksAllow) {
 }
 
 struct TOwnership {
-    const char *name;
+    const char* name;
     bool otherOwner;
     bool secondName;
 };
@@ -166,7 +166,7 @@ TEST(SaveStringsToFile, KeepsOwnerModeAndNamesOfAFileItWritesInPlace) {
         {"another user's file", true, false},
         {"another user's file with a second name", true, true},
     };
-    for (const TOwnership &kind : files) {
+    for (const TOwnership& kind : files) {
         SCOPED_TRACE(kind.name);
         if (kind.otherOwner && ::geteuid() != 0) {
             std::cout << "skipped without root: " << kind.name << "\n";

@@ -9,7 +9,7 @@ namespace {
 
 TEST(SaveStringsToFile, Utf8RoadWritesMarkAndCrLfLines) {
     const struct {
-        const char *name;
+        const char* name;
         std::vector<std::string> lines;
         std::string_view bytes;
     } rows[] = {
@@ -28,7 +28,7 @@ TEST(SaveStringsToFile, Utf8RoadWritesMarkAndCrLfLines) {
          "45'\r\n"},
     };
     const TTempFolder folder;
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string file = folder.Path("out.kml");
         SaveStringsToFile(row.lines, file, TEncoding::Utf8Encoding());
@@ -47,7 +47,7 @@ TEST(SaveStringsToFile, LeavesNoTraceOfALongerOldFile) {
 
 TEST(SaveStringsToFile, AbsentEncodingKeepsTheFilesEncoding) {
     const struct {
-        const char *name;
+        const char* name;
         std::string_view old;
         std::string_view bytes;
     } rows[] = {
@@ -67,7 +67,7 @@ TEST(SaveStringsToFile, AbsentEncodingKeepsTheFilesEncoding) {
         {"empty", "", "\xE0\r\n"},
     };
     const TTempFolder folder;
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string file = folder.Path("out.txt");
         WriteFileBytes(file, row.old);
@@ -85,9 +85,9 @@ TEST(SaveStringsToFile, AbsentEncodingWithoutFileWritesBytesUnchanged) {
 
 TEST(SaveTextFile, AppendKeepsOneMarkAndTheFilesEncoding) {
     const struct {
-        const char *name;
+        const char* name;
         std::string_view old;
-        TEncoding *given;
+        TEncoding* given;
         std::string_view bytes;
     } rows[] = {
         {"utf8 over utf8", "\xEF\xBB\xBF\xD0\xB0", TEncoding::Utf8Encoding(),
@@ -97,7 +97,7 @@ TEST(SaveTextFile, AppendKeepsOneMarkAndTheFilesEncoding) {
         {"absent over plain", "old", nullptr, "old\xB0"},
     };
     const TTempFolder folder;
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string file = folder.Path("log.txt");
         WriteFileBytes(file, row.old);
@@ -115,10 +115,10 @@ TEST(SaveTextFile, AppendToAMissingFileCreatesIt) {
 
 TEST(DetectEncoding, TriesUtf16BeforeUtf8) {
     const struct {
-        const char *name;
+        const char* name;
         TBytes buffer;
-        TEncoding *given;
-        TEncoding *chosen;
+        TEncoding* given;
+        TEncoding* chosen;
         int length;
     } rows[] = {
         {"utf16 le with zero character",
@@ -149,9 +149,9 @@ TEST(DetectEncoding, TriesUtf16BeforeUtf8) {
          0},
         {"given system", {0xFF, 0xFE}, TEncoding::SystemEncoding(), TEncoding::SystemEncoding(), 0},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        TEncoding *encoding = row.given;
+        TEncoding* encoding = row.given;
         EXPECT_EQ(TEncoding::DetectEncoding(row.buffer, encoding), row.length);
         EXPECT_EQ(encoding, row.chosen);
     }
@@ -184,9 +184,9 @@ TEST(EncodeText, PutsTheMarkFirst) {
 
 TEST(DecodeText, SkipsTheMarkOfTheEncodingUsed) {
     const struct {
-        const char *name;
+        const char* name;
         std::string_view raw;
-        TEncoding *given;
+        TEncoding* given;
         std::string_view text;
     } rows[] = {
         {"detected utf16 le", std::string_view("\xFF\xFE\x30\x04", 4), nullptr, "\xE0"},
@@ -198,7 +198,7 @@ TEST(DecodeText, SkipsTheMarkOfTheEncodingUsed) {
          "\xEF\xBB\xBF"},
         {"mark only", "\xEF\xBB\xBF", nullptr, ""},
     };
-    for (const auto &row : rows) {
+    for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Hex(DecodeText(row.raw, row.given)), Hex(row.text));
     }
@@ -209,7 +209,7 @@ TEST(LoadTextFile, ReadsWhatSaveTextFileWrote) {
     const std::string file = folder.Path("text.txt");
     const std::string text = "N55\xB0"
                              "45'\xE0\r\n";
-    for (TEncoding *encoding : {TEncoding::SystemEncoding(), TEncoding::Utf8Encoding(),
+    for (TEncoding* encoding : {TEncoding::SystemEncoding(), TEncoding::Utf8Encoding(),
                                 TEncoding::Utf16LeEncoding(), TEncoding::Utf16BeEncoding()}) {
         SaveTextFile(file, text, encoding, false);
         EXPECT_EQ(DetectFileEncoding(file), encoding);
@@ -232,7 +232,7 @@ TEST(DetectFileEncoding, MissingFileCannotBeOpened) {
     try {
         DetectFileEncoding(file);
         FAIL() << "no exception";
-    } catch (const EFOpenError &error) {
+    } catch (const EFOpenError& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot open file " + file + ": No such file or directory");
     }

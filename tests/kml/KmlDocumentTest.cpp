@@ -35,7 +35,9 @@ TEST(ToKmlNumber, ReplacesOnlyTheFirstLocaleSeparator) {
         {"1,2,3", ',', "1.2,3"},
         {"37", ',', "37"},
         {"", ',', ""},
-        {"1\xA0" "5", '\xA0', "1.5"},
+        {"1\xA0"
+         "5",
+         '\xA0', "1.5"},
         {" 5,5 ", ',', " 5.5 "},
     };
     for (const TNumberRow& row : rows) {
@@ -44,6 +46,8 @@ TEST(ToKmlNumber, ReplacesOnlyTheFirstLocaleSeparator) {
     }
 }
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 TEST(CornerKmlNumber, WritesEightDecimalsWithAPoint) {
     const std::vector<TNumberRow> rows = {
         {"N37\xB0" "30'0.00\"", '.', "37.50000000"},
@@ -68,7 +72,10 @@ TEST(CornerKmlNumber, WritesEightDecimalsWithAPoint) {
         EXPECT_EQ(CornerKmlNumber(row.Text, row.Separator), row.Expected);
     }
 }
+// clang-format on
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 TEST(CornerKmlNumber, PropagatesTheConversionError) {
     const std::vector<TNumberRow> rows = {
         {"", '.', "'' is not a valid floating point value"},
@@ -86,12 +93,15 @@ TEST(CornerKmlNumber, PropagatesTheConversionError) {
         }
     }
 }
+// clang-format on
 
 TEST(BuildOutlineRing, RunsLeftTopLeftDownRightDownRightTopLeftTop) {
     EXPECT_EQ(BuildOutlineRing(MoscowCorners, '.'), MoscowRing);
     EXPECT_EQ(BuildOutlineRing(MoscowCornersComma, ','), MoscowRing);
 }
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 TEST(BuildOutlineRing, PutsEachFieldInItsPlace) {
     const TCornerTexts corners{
         .LTLat = "N1\xB0" "0'0.00\"", .LTLon = "E2\xB0" "0'0.00\"",
@@ -103,7 +113,10 @@ TEST(BuildOutlineRing, PutsEachFieldInItsPlace) {
               "2.00000000,1.00000000,0 4.00000000,3.00000000,0 8.00000000,7.00000000,0 "
               "6.00000000,5.00000000,0 2.00000000,1.00000000,0");
 }
+// clang-format on
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 TEST(BuildOutlineRing, ReportsTheFirstBadFieldInConversionOrder) {
     // Each field gets its own bad text "n<k>", so the message tells which
     // one failed; fields before k stay good.
@@ -129,6 +142,7 @@ TEST(BuildOutlineRing, ReportsTheFirstBadFieldInConversionOrder) {
         }
     }
 }
+// clang-format on
 
 TEST(BuildOutlineRing, ReadsWhatTheCalculationWrites) {
     TCornerTexts corners;
@@ -200,7 +214,9 @@ TEST(BuildKmlLines, EscapesTheName) {
         {"a]]>b", "a]]&gt;b"},
         {"<![CDATA[x]]>", "&lt;![CDATA[x]]&gt;"},
         {"'\"", "'\""},
-        {"a\x01" "b", "a?b"},
+        {"a\x01"
+         "b",
+         "a?b"},
         {std::string("a\0b", 3), "a?b"},
         {"\x1B\x1F", "??"},
         {"a\tb\nc\rd", "a\tb&#10;c&#13;d"},
@@ -221,8 +237,10 @@ TEST(BuildKmlLines, EscapesTheName) {
 }
 
 TEST(BuildKmlLines, EscapesTheCenterTexts) {
-    const std::vector<std::string> lines =
-        BuildKmlLines("area", "<1&2>", "3\x02" "4", MoscowRing);
+    const std::vector<std::string> lines = BuildKmlLines("area", "<1&2>",
+                                                         "3\x02"
+                                                         "4",
+                                                         MoscowRing);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[4], Line5Head + "area</name><Point><coordinates>&lt;1&amp;2&gt;,3?4,0"
                                     "</coordinates></Point></Placemark>");

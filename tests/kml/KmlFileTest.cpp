@@ -21,7 +21,6 @@ namespace {
 
 const std::string Utf8Mark = "\xEF\xBB\xBF";
 
-
 // Folder names in the platform's file-name bytes (UTF-8) and as the window
 // shows them (Windows-1251).
 const std::string MissingFolderUtf8 = "\xD0\xBD\xD0\xB5\xD1\x82"; // "нет"
@@ -95,7 +94,11 @@ TEST(SaveKmlDocument, NamesThePlacemarkAfterTheFile) {
         {"a<b>c", "a<b>c.kml", "a&lt;b&gt;c"},
         {"a]]>b", "a]]>b.kml", "a]]&gt;b"},
         {"<![CDATA[", "<![CDATA[.kml", "&lt;![CDATA["},
-        {"a\x01" "b\x1F", "a\x01" "b\x1F.kml", "a?b?"},
+        {"a\x01"
+         "b\x1F",
+         "a\x01"
+         "b\x1F.kml",
+         "a?b?"},
         {"tab\there", "tab\there.kml", "tab\there"},
         {"q\"'", "q\"'.kml", "q\"'"},
         {".kml", ".kml", ""},
@@ -136,7 +139,8 @@ std::string ReadBackText(const std::string& file, const std::string& path) {
             end = path.size();
         xpath += "/*[local-name()='" + path.substr(start, end - start) + "']";
     }
-    const TProgramRun run = RunProgram({XMLLINT_EXECUTABLE, "--xpath", "string(/" + xpath + ")", file});
+    const TProgramRun run =
+        RunProgram({XMLLINT_EXECUTABLE, "--xpath", "string(/" + xpath + ")", file});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     // xmllint ends what it prints with one line feed of its own.
     return run.Out.substr(0, run.Out.empty() ? 0 : run.Out.size() - 1);
@@ -179,6 +183,8 @@ TEST(SaveKmlDocument, BadCornerCreatesNoFile) {
     EXPECT_TRUE(folder.Entries().empty());
 }
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 TEST(SaveKmlDocument, BadCornerLeavesAnExistingFileAlone) {
     const TTempFolder folder;
     WriteFileBytes(folder.Path("area.kml"), "old");
@@ -188,6 +194,7 @@ TEST(SaveKmlDocument, BadCornerLeavesAnExistingFileAlone) {
                  EConvertError);
     EXPECT_EQ(ReadFileBytes(folder.Path("area.kml")), "old");
 }
+// clang-format on
 
 TEST(WriteKmlFile, MissingFolderQuotesThePathAsTheWindowShowsIt) {
     const TTempFolder folder;
@@ -196,9 +203,9 @@ TEST(WriteKmlFile, MissingFolderQuotesThePathAsTheWindowShowsIt) {
         WriteKmlFile({"a", "b"}, target);
         ADD_FAILURE() << "no file error";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot create file " + folder.Root() + "/" + MissingFolderAnsi +
-                      "/area.kml: No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + folder.Root() + "/" +
+                                             MissingFolderAnsi +
+                                             "/area.kml: No such file or directory");
     }
     EXPECT_TRUE(folder.Entries().empty());
 }
@@ -275,8 +282,8 @@ TEST(SaveKmlDocument, IsReadByAKmlClient) {
     ASSERT_FALSE(line.empty()) << run.Out;
     // Five vertices, the last closing the ring on the first.
     const std::vector<double> ring = {
-        37.61840278, 55.7509, 0, 37.61840278, 55.7491, 0, 37.62159722, 55.7491, 0,
-        37.62159722, 55.7509, 0, 37.61840278, 55.7509, 0,
+        37.61840278, 55.7509,     0,       37.61840278, 55.7491,     0,       37.62159722, 55.7491,
+        0,           37.62159722, 55.7509, 0,           37.61840278, 55.7509, 0,
     };
     EXPECT_EQ(WktNumbers(line), ring);
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 inline const TCornerTexts MoscowCorners{
     .LTLat = "N55\xB0" "45'3.24\"",
     .LTLon = "E37\xB0" "37'6.25\"",
@@ -46,3 +48,4 @@ inline const std::string MoscowFile =
     "37.62159722,55.74910000,0 37.62159722,55.75090000,0 "
     "37.61840278,55.75090000,0</coordinates></LineString>\r\n"
     "</Placemark></Document></kml>\r\n";
+// clang-format on

@@ -66,7 +66,7 @@ TEST(SelrectCornersWkt, KeepsLongitudesAsComputed) {
 
 TEST(SelrectCornersCsv, QuotesTheTextsAndHoldsEveryColumn) {
     const TProgramRun run = RunCorners("55,75 37,62 200 200 Red \"Square\", north\n1 2 3\n",
-                                {"--format", "csv", "--separator", ","});
+                                       {"--format", "csv", "--separator", ","});
     const auto corners = ExpectedCorners("55.75", "37.62", 200, 200);
     std::string numbers;
     for (const std::size_t i : {0, 1, 3, 2}) // LT LD RT RD: latitude, longitude
@@ -132,8 +132,8 @@ TEST(SelrectCornersGeoJson, WritesClosedCounterClockwiseRingsOfTheComputedCorner
 TEST(SelrectCornersGeoJson, SplitsAtTheAntimeridianIntoTwoPolygonsHoldingTheFourCorners) {
     for (const std::string lon : {"179.9995", "-179.9995", "539.9995"}) {
         SCOPED_TRACE(lon);
-        const TProgramRun run = RunCorners("0 " + lon + " 200 200 across\n",
-                                           {"--format", "geojson"});
+        const TProgramRun run =
+            RunCorners("0 " + lon + " 200 200 across\n", {"--format", "geojson"});
         const json geometry = json::parse(run.Out)["features"][0]["geometry"];
         ASSERT_EQ(geometry["type"], "MultiPolygon");
         const std::vector<json> polygons = Polygons(geometry);

@@ -71,13 +71,13 @@ TEST(SelrectCorners, ReportsAFailingLineAndGoesOn) {
     const std::string zero = "N0" + Deg + "0'0.00\"";
     const std::string zeroLon = "E0" + Deg + "0'0.00\"";
     const TProgramRun run = RunCorners("abc 0 200 200\n"
-                                "\n"
-                                "0 0 0 0\n"
-                                "55.75 37.62 200\n"
-                                "0 1e19 200 200\n"
-                                "0 0 1e400 200\n"
-                                "0 0 200 x\n"
-                                "55.75 37.62 200 200\n");
+                                       "\n"
+                                       "0 0 0 0\n"
+                                       "55.75 37.62 200\n"
+                                       "0 1e19 200 200\n"
+                                       "0 0 1e400 200\n"
+                                       "0 0 200 x\n"
+                                       "55.75 37.62 200 200\n");
     const std::string expected =
         Line({}, "'abc' is not a valid floating point value") + "\n" +
         Line({zero, zeroLon, zero, zeroLon, zero, zeroLon, zero, zeroLon}, "") +
@@ -118,12 +118,12 @@ TEST(SelrectCorners, UsesTheCommaSeparatorWhenAsked) {
 
 TEST(SelrectCorners, WritesInputThatIsNotUtf8AsReplacementCharacters) {
     const TProgramRun run = RunCorners("55" + Deg +
-                                "45 37.62 200 200\n\xFF\x01 0 0 0\n"
-                                "\xC0\xAF"
-                                "\xED\xA0\x80"
-                                "\xF4\x90\x80\x80"
-                                "\xE2\x82 0 0 0\n"
-                                "\xD0\x9F\xF0\x9F\x98\x80 0 0 0\n");
+                                       "45 37.62 200 200\n\xFF\x01 0 0 0\n"
+                                       "\xC0\xAF"
+                                       "\xED\xA0\x80"
+                                       "\xF4\x90\x80\x80"
+                                       "\xE2\x82 0 0 0\n"
+                                       "\xD0\x9F\xF0\x9F\x98\x80 0 0 0\n");
     // A degree mark makes a DMS center, whose seconds are missing here.
     EXPECT_EQ(
         run.Out,
@@ -143,8 +143,8 @@ TEST(SelrectCorners, PrintsAMessageWithNulBytesWhole) {
 
 TEST(SelrectCorners, TakesTheRestOfTheLineAsANameAndPrintsTheSame) {
     const TProgramRun run = RunCorners("55.75 37.62 200 200 Red Square\n"
-                                "55.75 37.62 200 200 0 0 0 0 0 0\n"
-                                "55.75\t37.62\t200\t200\t \"a\tb\" \r\n");
+                                       "55.75 37.62 200 200 0 0 0 0 0 0\n"
+                                       "55.75\t37.62\t200\t200\t \"a\tb\" \r\n");
     EXPECT_EQ(run.Out, MoscowLine + MoscowLine + MoscowLine);
     EXPECT_EQ(run.ExitCode, 0);
 }
@@ -210,7 +210,7 @@ TEST(SelrectCorners, RefusesALineOverOneMebibyteWithoutEchoingIt) {
     const std::string longest = head + std::string(Limit - head.size(), 'n');
     const std::string tooLong = "1 2 3 " + std::string(3 * Limit, 'x');
     const TProgramRun run = RunCorners(longest + "\n" + tooLong + "\n" + longest + "x\r\n" +
-                                "55.75 37.62 200 200\n" + tooLong);
+                                       "55.75 37.62 200 200\n" + tooLong);
     const std::string refused = Line({}, "the line is longer than 1048576 bytes");
     EXPECT_EQ(run.Out, MoscowLine + refused + refused + MoscowLine + refused);
     EXPECT_EQ(run.ExitCode, 1);

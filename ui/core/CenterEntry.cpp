@@ -35,12 +35,20 @@ struct TForm1::TAxis {
     char Letter;
 };
 
-const TForm1::TAxis TForm1::LatAxis = {
-    0, TControlId::RzNumericEdit_LatGrad, TControlId::RzNumericEdit_LatMin,
-    TControlId::RzNumericEdit_LatSec, TControlId::RzEdit_CPLat_, TControlId::RzEdit_DecLat, 'N'};
-const TForm1::TAxis TForm1::LonAxis = {
-    1, TControlId::RzNumericEdit_LongGrad, TControlId::RzNumericEdit_LongMin,
-    TControlId::RzNumericEdit_LongSec, TControlId::RzEdit_CPLon_, TControlId::RzEdit_DecLon, 'E'};
+const TForm1::TAxis TForm1::LatAxis = {0,
+                                       TControlId::RzNumericEdit_LatGrad,
+                                       TControlId::RzNumericEdit_LatMin,
+                                       TControlId::RzNumericEdit_LatSec,
+                                       TControlId::RzEdit_CPLat_,
+                                       TControlId::RzEdit_DecLat,
+                                       'N'};
+const TForm1::TAxis TForm1::LonAxis = {1,
+                                       TControlId::RzNumericEdit_LongGrad,
+                                       TControlId::RzNumericEdit_LongMin,
+                                       TControlId::RzNumericEdit_LongSec,
+                                       TControlId::RzEdit_CPLon_,
+                                       TControlId::RzEdit_DecLon,
+                                       'E'};
 
 namespace {
 
@@ -50,14 +58,29 @@ constexpr char Backspace = '\b';
 // Typed input never nests updates this deep; only a runaway chain does.
 constexpr int MaxUpdateDepth = 64;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Characters a user may reach for to separate the fraction: all of them become
 // the locale's separator, so a minus cannot be typed into a decimal field.
 bool BecomesDecimalSeparator(char c) {
     switch (c) {
-    case ' ': case '"': case ',': case '-': case '.': case '/': case ':': case ';':
-    case '<': case '=': case '>': case '?': case '[': case '\\': case ']':
+    case ' ':
+    case '"':
+    case ',':
+    case '-':
+    case '.':
+    case '/':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case '\\':
+    case ']':
         return true;
     default:
         return false;
@@ -97,8 +120,8 @@ std::string PadToTwoDigits(std::string text) {
 std::string WholePattern(Extended x) {
     const Extended rounded = std::round(x);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded,
-                                      std::chars_format::fixed, 0);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 0);
     std::string text(buffer, result.ptr);
     if (text == "-0")
         text = "0";
@@ -143,7 +166,9 @@ private:
 
 } // namespace
 
-char TForm1::DegreeKey(char key) const { return IsDigit(key) ? key : 0; }
+char TForm1::DegreeKey(char key) const {
+    return IsDigit(key) ? key : 0;
+}
 
 char TForm1::SecondsKey(char key) const {
     if (key == ',' || key == '.')
@@ -160,30 +185,74 @@ char TForm1::FilterDecimalKey(char key) const {
     return 0;
 }
 
-char TForm1::RzNumericEdit_LatGradKeyPress(char key) const { return DegreeKey(key); }
-char TForm1::RzNumericEdit_LatMinKeyPress(char key) const { return DegreeKey(key); }
-char TForm1::RzNumericEdit_LatSecKeyPress(char key) const { return SecondsKey(key); }
-char TForm1::RzNumericEdit_LongGradKeyPress(char key) const { return DegreeKey(key); }
-char TForm1::RzNumericEdit_LongMinKeyPress(char key) const { return DegreeKey(key); }
-char TForm1::RzNumericEdit_LongSecKeyPress(char key) const { return SecondsKey(key); }
-char TForm1::RzEdit_DecLatKeyPress(char key) const { return FilterDecimalKey(key); }
-char TForm1::RzEdit_DecLonKeyPress(char key) const { return FilterDecimalKey(key); }
+char TForm1::RzNumericEdit_LatGradKeyPress(char key) const {
+    return DegreeKey(key);
+}
+char TForm1::RzNumericEdit_LatMinKeyPress(char key) const {
+    return DegreeKey(key);
+}
+char TForm1::RzNumericEdit_LatSecKeyPress(char key) const {
+    return SecondsKey(key);
+}
+char TForm1::RzNumericEdit_LongGradKeyPress(char key) const {
+    return DegreeKey(key);
+}
+char TForm1::RzNumericEdit_LongMinKeyPress(char key) const {
+    return DegreeKey(key);
+}
+char TForm1::RzNumericEdit_LongSecKeyPress(char key) const {
+    return SecondsKey(key);
+}
+char TForm1::RzEdit_DecLatKeyPress(char key) const {
+    return FilterDecimalKey(key);
+}
+char TForm1::RzEdit_DecLonKeyPress(char key) const {
+    return FilterDecimalKey(key);
+}
 
-void TForm1::RzNumericEdit_LatGradChange() { FieldsChange(LatAxis); }
-void TForm1::RzNumericEdit_LatMinChange() { FieldsChange(LatAxis); }
-void TForm1::RzNumericEdit_LatSecChange() { FieldsChange(LatAxis); }
-void TForm1::RzNumericEdit_LongGradChange() { FieldsChange(LonAxis); }
-void TForm1::RzNumericEdit_LongMinChange() { FieldsChange(LonAxis); }
-void TForm1::RzNumericEdit_LongSecChange() { FieldsChange(LonAxis); }
-void TForm1::RzEdit_CPLat_Change() { DMSTextChange(LatAxis); }
-void TForm1::RzEdit_CPLon_Change() { DMSTextChange(LonAxis); }
-void TForm1::RzEdit_DecLatChange() { DecimalChange(LatAxis); }
-void TForm1::RzEdit_DecLonChange() { DecimalChange(LonAxis); }
+void TForm1::RzNumericEdit_LatGradChange() {
+    FieldsChange(LatAxis);
+}
+void TForm1::RzNumericEdit_LatMinChange() {
+    FieldsChange(LatAxis);
+}
+void TForm1::RzNumericEdit_LatSecChange() {
+    FieldsChange(LatAxis);
+}
+void TForm1::RzNumericEdit_LongGradChange() {
+    FieldsChange(LonAxis);
+}
+void TForm1::RzNumericEdit_LongMinChange() {
+    FieldsChange(LonAxis);
+}
+void TForm1::RzNumericEdit_LongSecChange() {
+    FieldsChange(LonAxis);
+}
+void TForm1::RzEdit_CPLat_Change() {
+    DMSTextChange(LatAxis);
+}
+void TForm1::RzEdit_CPLon_Change() {
+    DMSTextChange(LonAxis);
+}
+void TForm1::RzEdit_DecLatChange() {
+    DecimalChange(LatAxis);
+}
+void TForm1::RzEdit_DecLonChange() {
+    DecimalChange(LonAxis);
+}
 
-void TForm1::UpdateLatFromFields() { UpdateFromFields(LatAxis); }
-void TForm1::UpdateLonFromFields() { UpdateFromFields(LonAxis); }
-void TForm1::UpdateLatFromDecimal() { UpdateFromDecimal(LatAxis); }
-void TForm1::UpdateLonFromDecimal() { UpdateFromDecimal(LonAxis); }
+void TForm1::UpdateLatFromFields() {
+    UpdateFromFields(LatAxis);
+}
+void TForm1::UpdateLonFromFields() {
+    UpdateFromFields(LonAxis);
+}
+void TForm1::UpdateLatFromDecimal() {
+    UpdateFromDecimal(LatAxis);
+}
+void TForm1::UpdateLonFromDecimal() {
+    UpdateFromDecimal(LonAxis);
+}
 
 // The echo guards: an update runs only while no field of another notation of
 // its axis has the focus; the field being typed into always has it.

@@ -33,11 +33,27 @@ enum class TControlId {
 constexpr std::size_t ControlCount = 22;
 
 constexpr std::array<std::string_view, ControlCount> ControlNames = {
-    "RzNumericEdit_LatGrad", "RzNumericEdit_LatMin", "RzNumericEdit_LatSec",
-    "RzNumericEdit_LongGrad", "RzNumericEdit_LongMin", "RzNumericEdit_LongSec",
-    "RzEdit_CPLat_", "RzEdit_CPLon_", "RzEdit_DecLat", "RzEdit_DecLon",
-    "RzNumericEdit_Vert", "RzNumericEdit_Horiz", "Button2",
-    "LTLat", "LTLon", "LDLat", "LDLon", "RTLat", "RTLon", "RDLat", "RDLon",
+    "RzNumericEdit_LatGrad",
+    "RzNumericEdit_LatMin",
+    "RzNumericEdit_LatSec",
+    "RzNumericEdit_LongGrad",
+    "RzNumericEdit_LongMin",
+    "RzNumericEdit_LongSec",
+    "RzEdit_CPLat_",
+    "RzEdit_CPLon_",
+    "RzEdit_DecLat",
+    "RzEdit_DecLon",
+    "RzNumericEdit_Vert",
+    "RzNumericEdit_Horiz",
+    "Button2",
+    "LTLat",
+    "LTLon",
+    "LDLat",
+    "LDLon",
+    "RTLat",
+    "RTLon",
+    "RDLat",
+    "RDLon",
     "RzBitBtn_SaveKML",
 };
 

@@ -17,10 +17,14 @@ std::optional<char32_t> ControlCode(char32_t c) {
     if (c >= 'A' && c <= 'Z')
         return c - 'A' + 1;
     switch (c) {
-    case '[': return 27;
-    case '\\': return 28;
-    case ']': return 29;
-    default: return std::nullopt;
+    case '[':
+        return 27;
+    case '\\':
+        return 28;
+    case ']':
+        return 29;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -53,16 +57,27 @@ std::optional<char32_t> TypedCharacter(const TKeyStroke& stroke) {
 
 TControlAction ControlCharacterAction(char c) {
     switch (static_cast<unsigned char>(c)) {
-    case 1: return TControlAction::SelectAll;
-    case 3: return TControlAction::Copy;
-    case 8: return TControlAction::DeleteBack;
-    case 13: return TControlAction::Submit;
-    case 22: return TControlAction::Paste;
-    case 24: return TControlAction::Cut;
-    case 25: return TControlAction::Redo;
-    case 26: return TControlAction::Undo;
-    case 27: return TControlAction::Cancel;
-    case 127: return TControlAction::DeleteWordBack;
-    default: return TControlAction::None;
+    case 1:
+        return TControlAction::SelectAll;
+    case 3:
+        return TControlAction::Copy;
+    case 8:
+        return TControlAction::DeleteBack;
+    case 13:
+        return TControlAction::Submit;
+    case 22:
+        return TControlAction::Paste;
+    case 24:
+        return TControlAction::Cut;
+    case 25:
+        return TControlAction::Redo;
+    case 26:
+        return TControlAction::Undo;
+    case 27:
+        return TControlAction::Cancel;
+    case 127:
+        return TControlAction::DeleteWordBack;
+    default:
+        return TControlAction::None;
     }
 }

@@ -8,9 +8,15 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsExponentMark(char c) { return c == 'E' || c == 'e'; }
-bool IsSign(char c) { return c == '+' || c == '-'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsExponentMark(char c) {
+    return c == 'E' || c == 'e';
+}
+bool IsSign(char c) {
+    return c == '+' || c == '-';
+}
 
 bool TextIsNegative(std::string_view text) {
     if (text.find('(') != std::string_view::npos)
@@ -63,8 +69,8 @@ std::string NumericDisplayForm(Extended value, char thousandsSeparator) {
     if (rounded == 0 || !std::isfinite(rounded))
         return "0";
     char buffer[5000];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 0);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded),
+                                      std::chars_format::fixed, 0);
     const std::string grouped =
         GroupThousands(std::string_view(buffer, result.ptr - buffer), thousandsSeparator);
     return rounded < 0 ? "(" + grouped + ")" : grouped;
@@ -72,17 +78,16 @@ std::string NumericDisplayForm(Extended value, char thousandsSeparator) {
 
 bool NumericEditAccepts(char key, const TEditState& state) {
     const auto code = static_cast<unsigned char>(key);
-    const bool accepted = IsDigit(key) || IsSign(key) || key == '(' || key == ')' ||
-                          (code < 32 && code != '\r');
+    const bool accepted =
+        IsDigit(key) || IsSign(key) || key == '(' || key == ')' || (code < 32 && code != '\r');
     if (!accepted)
         return false;
     const std::string_view text = state.Text;
     const bool textHasSign = text.find_first_of("+-") != std::string_view::npos;
     if (IsSign(key)) {
         const bool atStartWithoutSign = state.SelStart == 0 && !textHasSign;
-        const bool wholeTextSelected =
-            state.SelStart == 0 && state.SelLength > 0 &&
-            static_cast<std::size_t>(state.SelLength) >= text.size();
+        const bool wholeTextSelected = state.SelStart == 0 && state.SelLength > 0 &&
+                                       static_cast<std::size_t>(state.SelLength) >= text.size();
         bool selectionFromStartHoldsSign = false;
         if (state.SelStart == 0 && state.SelLength > 0) {
             const auto selected = text.substr(0, static_cast<std::size_t>(state.SelLength));

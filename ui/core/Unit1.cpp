@@ -12,14 +12,22 @@ namespace {
 
 TControlId CornerControl(TCornerField field) {
     switch (field) {
-    case TCornerField::LTLat: return TControlId::LTLat;
-    case TCornerField::LTLon: return TControlId::LTLon;
-    case TCornerField::LDLat: return TControlId::LDLat;
-    case TCornerField::LDLon: return TControlId::LDLon;
-    case TCornerField::RTLat: return TControlId::RTLat;
-    case TCornerField::RTLon: return TControlId::RTLon;
-    case TCornerField::RDLat: return TControlId::RDLat;
-    case TCornerField::RDLon: return TControlId::RDLon;
+    case TCornerField::LTLat:
+        return TControlId::LTLat;
+    case TCornerField::LTLon:
+        return TControlId::LTLon;
+    case TCornerField::LDLat:
+        return TControlId::LDLat;
+    case TCornerField::LDLon:
+        return TControlId::LDLon;
+    case TCornerField::RTLat:
+        return TControlId::RTLat;
+    case TCornerField::RTLon:
+        return TControlId::RTLon;
+    case TCornerField::RDLat:
+        return TControlId::RDLat;
+    case TCornerField::RDLon:
+        return TControlId::RDLon;
     }
     return TControlId::LTLat;
 }
@@ -76,32 +84,70 @@ void TForm1::ShowFailure(const std::string& message) {
 void TForm1::Change(TControlId id) {
     Guarded([&] {
         switch (id) {
-        case TControlId::RzNumericEdit_LatGrad: RzNumericEdit_LatGradChange(); break;
-        case TControlId::RzNumericEdit_LatMin: RzNumericEdit_LatMinChange(); break;
-        case TControlId::RzNumericEdit_LatSec: RzNumericEdit_LatSecChange(); break;
-        case TControlId::RzNumericEdit_LongGrad: RzNumericEdit_LongGradChange(); break;
-        case TControlId::RzNumericEdit_LongMin: RzNumericEdit_LongMinChange(); break;
-        case TControlId::RzNumericEdit_LongSec: RzNumericEdit_LongSecChange(); break;
-        case TControlId::RzEdit_CPLat_: RzEdit_CPLat_Change(); break;
-        case TControlId::RzEdit_CPLon_: RzEdit_CPLon_Change(); break;
-        case TControlId::RzEdit_DecLat: RzEdit_DecLatChange(); break;
-        case TControlId::RzEdit_DecLon: RzEdit_DecLonChange(); break;
-        default: break; // extent and corner fields have no change handler
+        case TControlId::RzNumericEdit_LatGrad:
+            RzNumericEdit_LatGradChange();
+            break;
+        case TControlId::RzNumericEdit_LatMin:
+            RzNumericEdit_LatMinChange();
+            break;
+        case TControlId::RzNumericEdit_LatSec:
+            RzNumericEdit_LatSecChange();
+            break;
+        case TControlId::RzNumericEdit_LongGrad:
+            RzNumericEdit_LongGradChange();
+            break;
+        case TControlId::RzNumericEdit_LongMin:
+            RzNumericEdit_LongMinChange();
+            break;
+        case TControlId::RzNumericEdit_LongSec:
+            RzNumericEdit_LongSecChange();
+            break;
+        case TControlId::RzEdit_CPLat_:
+            RzEdit_CPLat_Change();
+            break;
+        case TControlId::RzEdit_CPLon_:
+            RzEdit_CPLon_Change();
+            break;
+        case TControlId::RzEdit_DecLat:
+            RzEdit_DecLatChange();
+            break;
+        case TControlId::RzEdit_DecLon:
+            RzEdit_DecLonChange();
+            break;
+        default:
+            break; // extent and corner fields have no change handler
         }
     });
 }
 
 char TForm1::KeyPress(TControlId id, char key, const TEditState& state) {
     switch (id) {
-    case TControlId::RzNumericEdit_LatGrad: key = RzNumericEdit_LatGradKeyPress(key); break;
-    case TControlId::RzNumericEdit_LatMin: key = RzNumericEdit_LatMinKeyPress(key); break;
-    case TControlId::RzNumericEdit_LatSec: key = RzNumericEdit_LatSecKeyPress(key); break;
-    case TControlId::RzNumericEdit_LongGrad: key = RzNumericEdit_LongGradKeyPress(key); break;
-    case TControlId::RzNumericEdit_LongMin: key = RzNumericEdit_LongMinKeyPress(key); break;
-    case TControlId::RzNumericEdit_LongSec: key = RzNumericEdit_LongSecKeyPress(key); break;
-    case TControlId::RzEdit_DecLat: key = RzEdit_DecLatKeyPress(key); break;
-    case TControlId::RzEdit_DecLon: key = RzEdit_DecLonKeyPress(key); break;
-    default: break;
+    case TControlId::RzNumericEdit_LatGrad:
+        key = RzNumericEdit_LatGradKeyPress(key);
+        break;
+    case TControlId::RzNumericEdit_LatMin:
+        key = RzNumericEdit_LatMinKeyPress(key);
+        break;
+    case TControlId::RzNumericEdit_LatSec:
+        key = RzNumericEdit_LatSecKeyPress(key);
+        break;
+    case TControlId::RzNumericEdit_LongGrad:
+        key = RzNumericEdit_LongGradKeyPress(key);
+        break;
+    case TControlId::RzNumericEdit_LongMin:
+        key = RzNumericEdit_LongMinKeyPress(key);
+        break;
+    case TControlId::RzNumericEdit_LongSec:
+        key = RzNumericEdit_LongSecKeyPress(key);
+        break;
+    case TControlId::RzEdit_DecLat:
+        key = RzEdit_DecLatKeyPress(key);
+        break;
+    case TControlId::RzEdit_DecLon:
+        key = RzEdit_DecLonKeyPress(key);
+        break;
+    default:
+        break;
     }
     // A character the field's own handler cancelled goes no further, silently.
     if (key == 0)
@@ -126,9 +172,9 @@ void TForm1::FocusChanged(TControlId id, bool /*gained*/) {
 }
 
 void TForm1::Reformat(TControlId id) {
-    m_toolkit.SetText(id, NumericDisplayForm(NumericValueOfText(m_toolkit.Text(id),
-                                                                m_separators.Decimal),
-                                             m_separators.Thousands));
+    m_toolkit.SetText(
+        id, NumericDisplayForm(NumericValueOfText(m_toolkit.Text(id), m_separators.Decimal),
+                               m_separators.Thousands));
 }
 
 Extended TForm1::Value(TControlId id) {
@@ -146,9 +192,9 @@ void TForm1::SetValue(TControlId id, Extended value) {
 }
 
 void TForm1::Button2Click() {
-    const TGeoPoint center = ConvertCenter(m_toolkit.Text(TControlId::RzEdit_DecLat),
-                                           m_toolkit.Text(TControlId::RzEdit_DecLon),
-                                           m_separators.Decimal);
+    const TGeoPoint center =
+        ConvertCenter(m_toolkit.Text(TControlId::RzEdit_DecLat),
+                      m_toolkit.Text(TControlId::RzEdit_DecLon), m_separators.Decimal);
     const double h = RoundToDouble(Value(TControlId::RzNumericEdit_Horiz));
     const double v = RoundToDouble(Value(TControlId::RzNumericEdit_Vert));
     WriteCorners(center, h, v, m_separators.Decimal,

@@ -21,12 +21,22 @@ TKeyStroke KeyStrokeOf(const QKeyEvent& event) {
     stroke.Alt = modifiers & Qt::AltModifier;
     const int key = event.key();
     switch (key) {
-    case Qt::Key_Backspace: stroke.Key = TKey::Backspace; return stroke;
-    case Qt::Key_Delete: stroke.Key = TKey::Delete; return stroke;
+    case Qt::Key_Backspace:
+        stroke.Key = TKey::Backspace;
+        return stroke;
+    case Qt::Key_Delete:
+        stroke.Key = TKey::Delete;
+        return stroke;
     case Qt::Key_Return:
-    case Qt::Key_Enter: stroke.Key = TKey::Return; return stroke;
-    case Qt::Key_Escape: stroke.Key = TKey::Escape; return stroke;
-    case Qt::Key_Insert: stroke.Key = TKey::Insert; return stroke;
+    case Qt::Key_Enter:
+        stroke.Key = TKey::Return;
+        return stroke;
+    case Qt::Key_Escape:
+        stroke.Key = TKey::Escape;
+        return stroke;
+    case Qt::Key_Insert:
+        stroke.Key = TKey::Insert;
+        return stroke;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
@@ -34,8 +44,11 @@ TKeyStroke KeyStrokeOf(const QKeyEvent& event) {
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: stroke.Key = TKey::Navigation; return stroke;
-    default: break;
+    case Qt::Key_PageDown:
+        stroke.Key = TKey::Navigation;
+        return stroke;
+    default:
+        break;
     }
     if (stroke.Ctrl && !stroke.Alt) {
         // Qt names a printable key by its unshifted Latin character.
@@ -147,8 +160,9 @@ void TFieldEdit::FilterTypedCharacter(QKeyEvent* event, char32_t typed) {
         return;
     }
     // A character the code page cannot hold goes in as the "?" the logic saw.
-    insert(result == key && AnsiToQString(ansi) == original ? original
-                                                             : AnsiToQString(std::string(1, result)));
+    insert(result == key && AnsiToQString(ansi) == original
+               ? original
+               : AnsiToQString(std::string(1, result)));
 }
 
 void TFieldEdit::Perform(TControlAction action, bool autoRepeat) {
@@ -157,17 +171,34 @@ void TFieldEdit::Perform(TControlAction action, bool autoRepeat) {
         QLineEdit::keyPressEvent(&stroke);
     };
     switch (action) {
-    case TControlAction::SelectAll: selectAll(); break;
-    case TControlAction::Copy: copy(); break;
-    case TControlAction::DeleteBack: sendKey(Qt::Key_Backspace, Qt::NoModifier); break;
-    case TControlAction::DeleteWordBack: sendKey(Qt::Key_Backspace, Qt::ControlModifier); break;
-    case TControlAction::Paste: paste(); break;
-    case TControlAction::Cut: cut(); break;
-    case TControlAction::Redo: redo(); break;
-    case TControlAction::Undo: undo(); break;
+    case TControlAction::SelectAll:
+        selectAll();
+        break;
+    case TControlAction::Copy:
+        copy();
+        break;
+    case TControlAction::DeleteBack:
+        sendKey(Qt::Key_Backspace, Qt::NoModifier);
+        break;
+    case TControlAction::DeleteWordBack:
+        sendKey(Qt::Key_Backspace, Qt::ControlModifier);
+        break;
+    case TControlAction::Paste:
+        paste();
+        break;
+    case TControlAction::Cut:
+        cut();
+        break;
+    case TControlAction::Redo:
+        redo();
+        break;
+    case TControlAction::Undo:
+        undo();
+        break;
     case TControlAction::Submit:
     case TControlAction::Cancel:
-    case TControlAction::None: break;
+    case TControlAction::None:
+        break;
     }
 }
 

@@ -25,7 +25,7 @@ enum class TKind { GroupBox, Label, MarkLabel, Edit, Button };
 struct TLayoutItem {
     const char* Name;
     TKind Kind;
-    const char* Parent;  // nullptr: the window's client area
+    const char* Parent; // nullptr: the window's client area
     // Group boxes and labels: the caption. Fields: the name a screen reader
     // announces, since the labels beside them are shared by several fields.
     // Buttons: none; their texts are the logic's.
@@ -68,10 +68,12 @@ const TLayoutItem Form1Layout[] = {
 
     {"GroupBox2", TKind::GroupBox, nullptr, " Размеры прямоугольной области: ", 5, 106, 453, 74},
     {"Label5", TKind::Label, "GroupBox2", "Вертикальный:", 142, 22, 77, 13},
-    {"RzNumericEdit_Vert", TKind::Edit, "GroupBox2", "Вертикальный размер, м", 241, 20, 44, 21, Right},
+    {"RzNumericEdit_Vert", TKind::Edit, "GroupBox2", "Вертикальный размер, м", 241, 20, 44, 21,
+     Right},
     {"Label7", TKind::Label, "GroupBox2", "м.", 289, 23, 11, 13},
     {"Label6", TKind::Label, "GroupBox2", "Горизонтальный:", 141, 48, 88, 13},
-    {"RzNumericEdit_Horiz", TKind::Edit, "GroupBox2", "Горизонтальный размер, м", 241, 45, 44, 21, Right},
+    {"RzNumericEdit_Horiz", TKind::Edit, "GroupBox2", "Горизонтальный размер, м", 241, 45, 44, 21,
+     Right},
     {"Label8", TKind::Label, "GroupBox2", "м.", 288, 49, 11, 13},
 
     {"Button2", TKind::Button, nullptr, nullptr, 123, 191, 217, 33},

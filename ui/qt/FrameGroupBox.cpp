@@ -21,8 +21,8 @@ void TFrameGroupBox::paintEvent(QPaintEvent* event) {
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
     const QRect label =
         style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
-    const QRegion drawn = QRegion(frame).subtracted(
-                              QRegion(frame.adjusted(FrameBand, FrameBand, -FrameBand, -FrameBand))) +
+    const QRegion drawn = QRegion(frame).subtracted(QRegion(
+                              frame.adjusted(FrameBand, FrameBand, -FrameBand, -FrameBand))) +
                           label.adjusted(-FrameBand, -FrameBand, FrameBand, FrameBand);
     if (!event->region().intersects(drawn))
         return;

@@ -29,14 +29,28 @@ void SendKeyStroke(QWidget* target, const TKeyStroke& stroke) {
     if (stroke.Alt)
         modifiers |= Qt::AltModifier;
     switch (stroke.Key) {
-    case TKey::Backspace: QTest::keyClick(target, Qt::Key_Backspace, modifiers); return;
-    case TKey::Delete: QTest::keyClick(target, Qt::Key_Delete, modifiers); return;
-    case TKey::Return: QTest::keyClick(target, Qt::Key_Return, modifiers); return;
-    case TKey::Escape: QTest::keyClick(target, Qt::Key_Escape, modifiers); return;
-    case TKey::Insert: QTest::keyClick(target, Qt::Key_Insert, modifiers); return;
-    case TKey::Navigation: QTest::keyClick(target, Qt::Key_Home, modifiers); return;
-    case TKey::Other: return;
-    case TKey::Character: break;
+    case TKey::Backspace:
+        QTest::keyClick(target, Qt::Key_Backspace, modifiers);
+        return;
+    case TKey::Delete:
+        QTest::keyClick(target, Qt::Key_Delete, modifiers);
+        return;
+    case TKey::Return:
+        QTest::keyClick(target, Qt::Key_Return, modifiers);
+        return;
+    case TKey::Escape:
+        QTest::keyClick(target, Qt::Key_Escape, modifiers);
+        return;
+    case TKey::Insert:
+        QTest::keyClick(target, Qt::Key_Insert, modifiers);
+        return;
+    case TKey::Navigation:
+        QTest::keyClick(target, Qt::Key_Home, modifiers);
+        return;
+    case TKey::Other:
+        return;
+    case TKey::Character:
+        break;
     }
     const char32_t c = stroke.Character;
     if (c < 128 && stroke.Ctrl) {

@@ -59,8 +59,10 @@ public:
         QWidget* target = QApplication::focusWidget();
         if (!target) {
             // Into the first (last) control, as the window's start-up does.
-            const auto edge = step > 0 ? TControlId::RzNumericEdit_LatGrad : TControlId::RzBitBtn_SaveKML;
-            m_toolkit.Control(edge)->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            const auto edge =
+                step > 0 ? TControlId::RzNumericEdit_LatGrad : TControlId::RzBitBtn_SaveKML;
+            m_toolkit.Control(edge)->setFocus(step > 0 ? Qt::TabFocusReason
+                                                       : Qt::BacktabFocusReason);
             return;
         }
         QTest::keyClick(target, Qt::Key_Tab, step > 0 ? Qt::NoModifier : Qt::ShiftModifier);

@@ -18,7 +18,8 @@ protected:
     using C = TControlId;
 
     ToolkitContract()
-        : m_ui(std::make_unique<TUnderTest>()), m_log(std::make_unique<TEventLog>(m_ui->Toolkit())) {}
+        : m_ui(std::make_unique<TUnderTest>()),
+          m_log(std::make_unique<TEventLog>(m_ui->Toolkit())) {}
 
     // A fresh toolkit and log, for the next row of a table.
     void Restart() {
@@ -262,7 +263,8 @@ TYPED_TEST_P(ToolkitContract, ErrorBoxLeavesTheFocusWhereItWas) {
 // replaces it; a click puts the caret where it was clicked.
 TYPED_TEST_P(ToolkitContract, TabSelectsTheWholeTextAndTypingReplacesIt) {
     using C = TControlId;
-    this->Start({{C::RzNumericEdit_LatGrad, "55"}, {C::RzNumericEdit_LatMin, "0"},
+    this->Start({{C::RzNumericEdit_LatGrad, "55"},
+                 {C::RzNumericEdit_LatMin, "0"},
                  {C::RzNumericEdit_LatSec, "00.00"}});
     this->Ui().MoveFocus(C::RzNumericEdit_LatGrad);
     struct TRow {
@@ -296,7 +298,8 @@ TYPED_TEST_P(ToolkitContract, ReformatOnEnteringKeepsTheSelectionOrSelectsTheNew
         SCOPED_TRACE(reformatted);
         this->Restart();
         this->Start({{C::RzNumericEdit_Vert, "1,500"}, {C::RzNumericEdit_Horiz, "1E3"}});
-        this->Ui().MoveFocus(reformatted == "1,500" ? C::RzNumericEdit_Horiz : C::RzNumericEdit_Vert);
+        this->Ui().MoveFocus(reformatted == "1,500" ? C::RzNumericEdit_Horiz
+                                                    : C::RzNumericEdit_Vert);
         const C entered = reformatted == "1,500" ? C::RzNumericEdit_Vert : C::RzNumericEdit_Horiz;
         this->Log().OnFocusChanged = [&](C id, bool gained) {
             if (gained && id == entered)
@@ -354,8 +357,8 @@ TYPED_TEST_P(ToolkitContract, KeyCombinationsDeliverTheirCharacterToTheFilters) 
         this->Ui().PressKey(row.Stroke);
         std::vector<TEvent> expected;
         if (row.Delivered >= 0)
-            expected.push_back(KeyPressOf(C::RzNumericEdit_LatGrad, static_cast<char>(row.Delivered),
-                                          "55", 0, 2));
+            expected.push_back(
+                KeyPressOf(C::RzNumericEdit_LatGrad, static_cast<char>(row.Delivered), "55", 0, 2));
         if (row.Text != "55")
             expected.push_back(ChangeOf(C::RzNumericEdit_LatGrad, row.Text));
         EXPECT_EQ(this->Log().Take(), expected);

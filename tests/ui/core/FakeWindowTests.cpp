@@ -22,9 +22,9 @@ TEST(FakeWindow, ChangeEventsOfWritesInsideAnUpdateStopAtTheirGuards) {
     w.Type("7");
     const std::vector<TControlId> changes(w.Toolkit().ChangeLog().begin() + logged,
                                           w.Toolkit().ChangeLog().end());
-    EXPECT_EQ(changes, (std::vector<TControlId>{TControlId::RzNumericEdit_LatGrad,
-                                                TControlId::RzEdit_DecLat,
-                                                TControlId::RzEdit_CPLat_}));
+    EXPECT_EQ(changes,
+              (std::vector<TControlId>{TControlId::RzNumericEdit_LatGrad, TControlId::RzEdit_DecLat,
+                                       TControlId::RzEdit_CPLat_}));
 }
 
 TEST(FakeWindow, ErrorBoxCarriesProgramTitle) {

@@ -112,9 +112,9 @@ TEST_F(FormLayout, WindowHasItsCaptionFixedClientSizeAndPosition) {
 
 TEST_F(FormLayout, TitleBarHasSystemMenuMinimiseAndMaximise) {
     const Qt::WindowFlags flags = m_window.windowFlags();
-    for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
-                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
-                                      Qt::WindowCloseButtonHint})
+    for (const Qt::WindowType hint :
+         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
         EXPECT_TRUE(flags.testFlag(hint)) << hint;
 }
 

@@ -227,7 +227,8 @@ TEST(MainWindow, SaveDialogGivesTheTypedPathAsFileNameBytes) {
     w.Click(C::LTLat);
     WhenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
-        if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo"); types && types->count() == 1)
+        if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+            types && types->count() == 1)
             shownFilter = types->itemText(0);
         directory = dialog.directory().absolutePath();
         auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");

@@ -70,7 +70,8 @@ TEST(Program, QtCommandLineOptionsAreIgnored) {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(SELRECT_PROGRAM, {"-platform", "bogus", "-reverse", "-stylesheet", "/nonexistent"});
+    program.start(SELRECT_PROGRAM,
+                  {"-platform", "bogus", "-reverse", "-stylesheet", "/nonexistent"});
     ASSERT_TRUE(program.waitForStarted(30000));
     EXPECT_FALSE(program.waitForFinished(3000)) << program.readAllStandardError().toStdString();
     program.kill();

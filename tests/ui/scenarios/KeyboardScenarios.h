@@ -86,14 +86,26 @@ TYPED_TEST_P(KeyboardWindowTest, FieldEnteredByTabIsTypedOverInEveryField) {
     // Values that differ from whatever the field holds by then, and that
     // type without an error at any keystroke.
     const std::map<C, std::string> typed = {
-        {C::RzNumericEdit_LatGrad, "1"}, {C::RzNumericEdit_LatMin, "2"},
-        {C::RzNumericEdit_LatSec, "3"},  {C::RzNumericEdit_LongGrad, "4"},
-        {C::RzNumericEdit_LongMin, "5"}, {C::RzNumericEdit_LongSec, "6"},
-        {C::RzEdit_CPLat_, "7"},         {C::RzEdit_CPLon_, "8"},
-        {C::RzEdit_DecLat, "9"},         {C::RzEdit_DecLon, "11"},
-        {C::RzNumericEdit_Vert, "7"},    {C::RzNumericEdit_Horiz, "8"},
-        {C::LTLat, "a"}, {C::LTLon, "b"}, {C::LDLat, "c"}, {C::LDLon, "d"},
-        {C::RTLat, "e"}, {C::RTLon, "f"}, {C::RDLat, "g"}, {C::RDLon, "h"},
+        {C::RzNumericEdit_LatGrad, "1"},
+        {C::RzNumericEdit_LatMin, "2"},
+        {C::RzNumericEdit_LatSec, "3"},
+        {C::RzNumericEdit_LongGrad, "4"},
+        {C::RzNumericEdit_LongMin, "5"},
+        {C::RzNumericEdit_LongSec, "6"},
+        {C::RzEdit_CPLat_, "7"},
+        {C::RzEdit_CPLon_, "8"},
+        {C::RzEdit_DecLat, "9"},
+        {C::RzEdit_DecLon, "11"},
+        {C::RzNumericEdit_Vert, "7"},
+        {C::RzNumericEdit_Horiz, "8"},
+        {C::LTLat, "a"},
+        {C::LTLon, "b"},
+        {C::LDLat, "c"},
+        {C::LDLon, "d"},
+        {C::RTLat, "e"},
+        {C::RTLon, "f"},
+        {C::RDLat, "g"},
+        {C::RDLon, "h"},
     };
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "Shift+Tab" : "Tab");

@@ -98,15 +98,26 @@ using namespace window_scenarios;
 TYPED_TEST_P(WindowTest, StartsWithEveryFieldAtItsStartTextAndFocusInLatitudeDegrees) {
     auto w = this->Start();
     const std::map<C, std::string> expected = {
-        {C::RzNumericEdit_LatGrad, "0"},     {C::RzNumericEdit_LatMin, "0"},
-        {C::RzNumericEdit_LatSec, "00.00"},  {C::RzNumericEdit_LongGrad, "0"},
-        {C::RzNumericEdit_LongMin, "0"},     {C::RzNumericEdit_LongSec, "00.00"},
+        {C::RzNumericEdit_LatGrad, "0"},
+        {C::RzNumericEdit_LatMin, "0"},
+        {C::RzNumericEdit_LatSec, "00.00"},
+        {C::RzNumericEdit_LongGrad, "0"},
+        {C::RzNumericEdit_LongMin, "0"},
+        {C::RzNumericEdit_LongSec, "00.00"},
         {C::RzEdit_CPLat_, Deg("N00", "00'00.00\"")},
         {C::RzEdit_CPLon_, Deg("E00", "00'00.00\"")},
-        {C::RzEdit_DecLat, "00.000000"},     {C::RzEdit_DecLon, "00.000000"},
-        {C::RzNumericEdit_Vert, "200"},      {C::RzNumericEdit_Horiz, "200"},
-        {C::LTLat, ""}, {C::LTLon, ""}, {C::LDLat, ""}, {C::LDLon, ""},
-        {C::RTLat, ""}, {C::RTLon, ""}, {C::RDLat, ""}, {C::RDLon, ""},
+        {C::RzEdit_DecLat, "00.000000"},
+        {C::RzEdit_DecLon, "00.000000"},
+        {C::RzNumericEdit_Vert, "200"},
+        {C::RzNumericEdit_Horiz, "200"},
+        {C::LTLat, ""},
+        {C::LTLon, ""},
+        {C::LDLat, ""},
+        {C::LDLon, ""},
+        {C::RTLat, ""},
+        {C::RTLon, ""},
+        {C::RDLat, ""},
+        {C::RDLon, ""},
     };
     EXPECT_EQ(AllTexts(*w), expected);
     EXPECT_TRUE(w->HasFocus(C::RzNumericEdit_LatGrad));
@@ -127,6 +138,8 @@ TYPED_TEST_P(WindowTest, TabWalksAllControlsInOrderAndWrapsBothWays) {
     EXPECT_TRUE(w->TakeErrors().empty());
 }
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 TYPED_TEST_P(WindowTest, CalculateRightAfterStartFillsCornersAndChangesNothingElse) {
     auto w = this->Start();
     auto before = AllTexts(*w);
@@ -142,6 +155,7 @@ TYPED_TEST_P(WindowTest, CalculateRightAfterStartFillsCornersAndChangesNothingEl
     }
     EXPECT_EQ(after, before);
 }
+// clang-format on
 
 TYPED_TEST_P(WindowTest, CalculateWithCommaLocaleRejectsStartTextAndWritesNoCorner) {
     auto w = this->Start({',', ' '});
@@ -181,10 +195,9 @@ TYPED_TEST_P(WindowTest, ExtentFieldFiltersKeysWithBeep) {
         int Beeps;
     };
     const TRow rows[] = {
-        {"1500", "1500", 0}, {".", "", 1},      {",", "", 1},    {"E", "", 1},
-        {"x", "", 1},        {" ", "", 1},      {"\r", "", 1},   {"-7", "-7", 0},
-        {"7-", "7", 1},      {"--", "-", 1},    {"+5", "+5", 0}, {"12(", "12(", 0},
-        {"(1)", "(1)", 0},
+        {"1500", "1500", 0}, {".", "", 1},      {",", "", 1},      {"E", "", 1},   {"x", "", 1},
+        {" ", "", 1},        {"\r", "", 1},     {"-7", "-7", 0},   {"7-", "7", 1}, {"--", "-", 1},
+        {"+5", "+5", 0},     {"12(", "12(", 0}, {"(1)", "(1)", 0},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE("typed: " + row.Keys);
@@ -206,8 +219,8 @@ TYPED_TEST_P(WindowTest, ExtentFieldShowsDisplayFormAfterLeavingAndCalculationUs
         double Value;
     };
     const TRow rows[] = {
-        {"1500", "1,500", 1500}, {"-7", "(7)", -7},  {"12(", "(12)", -12},
-        {"", "0", 0},            {"12abc", "12", 12}, {"1E3", "1,000", 1000},
+        {"1500", "1,500", 1500}, {"-7", "(7)", -7},      {"12(", "(12)", -12}, {"", "0", 0},
+        {"12abc", "12", 12},     {"1E3", "1,000", 1000},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE("pasted: " + row.Pasted);
@@ -302,6 +315,8 @@ TYPED_TEST_P(WindowTest, LeavingPaddedDegreesForDecimalFieldKeepsDMSTextButButto
     }
 }
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 TYPED_TEST_P(WindowTest, DMSTextIsReadWithMarksInAnyOrder) {
     const std::string texts[] = {Deg("N55", "45'20.5\""), Deg("N55", "45'20.5"),
                                  "N55'45\xB0" "20.5\"", "N55\"45'20.5\xB0"};
@@ -313,6 +328,7 @@ TYPED_TEST_P(WindowTest, DMSTextIsReadWithMarksInAnyOrder) {
         ExpectLat(*w, {"55", "45", "20.5", text, "55.75569444"});
     }
 }
+// clang-format on
 
 TYPED_TEST_P(WindowTest, DMSTextThatIsNoNumberWritesPartsButKeepsDecimal) {
     struct TRow {
@@ -338,6 +354,8 @@ TYPED_TEST_P(WindowTest, DMSTextThatIsNoNumberWritesPartsButKeepsDecimal) {
     }
 }
 
+// Byte strings split at the degree mark keep one text a line.
+// clang-format off
 TYPED_TEST_P(WindowTest, CenterTypedAsDMSTextReachesCalculation) {
     auto w = this->Start();
     PasteOver(*w, C::RzEdit_CPLat_, Deg("N55", "45'0\""));
@@ -350,6 +368,7 @@ TYPED_TEST_P(WindowTest, CenterTypedAsDMSTextReachesCalculation) {
                        "E37\xB0" "37'6.25\"", "N55\xB0" "45'3.24\"", "E37\xB0" "37'17.75\"",
                        "N55\xB0" "44'56.76\"", "E37\xB0" "37'17.75\""});
 }
+// clang-format on
 
 TYPED_TEST_P(WindowTest, EmptyingSecondsWithBackspaceReportsOnceAndKeepsOtherNotations) {
     auto w = this->Start();
@@ -360,8 +379,7 @@ TYPED_TEST_P(WindowTest, EmptyingSecondsWithBackspaceReportsOnceAndKeepsOtherNot
     const std::string dmsText = w->Text(C::RzEdit_CPLat_);
     w->Type("\b");
     EXPECT_EQ(w->Text(C::RzNumericEdit_LatSec), "");
-    EXPECT_EQ(w->TakeErrors(),
-              std::vector<std::string>{"'' is not a valid floating point value."});
+    EXPECT_EQ(w->TakeErrors(), std::vector<std::string>{"'' is not a valid floating point value."});
     EXPECT_EQ(w->Text(C::RzEdit_DecLat), decimal);
     EXPECT_EQ(w->Text(C::RzEdit_CPLat_), dmsText);
 }
@@ -383,7 +401,10 @@ TYPED_TEST_P(WindowTest, KeyFiltersOfCenterFields) {
         std::string Text; // typed over the field's selected text
     };
     const TRow rows[] = {
-        {C::RzNumericEdit_LatGrad, "5a.,- \b\x16Z\xE0" "7", "57"},
+        {C::RzNumericEdit_LatGrad,
+         "5a.,- \b\x16Z\xE0"
+         "7",
+         "57"},
         {C::RzNumericEdit_LongMin, "1x2", "12"},
         {C::RzNumericEdit_LatSec, "1,5", "1.5"},
         {C::RzNumericEdit_LatSec, "1.5-a", "1.5"},
@@ -392,7 +413,10 @@ TYPED_TEST_P(WindowTest, KeyFiltersOfCenterFields) {
         {C::RzEdit_DecLat, "1 5", "1.5"},
         {C::RzEdit_DecLat, "1/5", "1.5"},
         {C::RzEdit_DecLat, "1;5", "1.5"},
-        {C::RzEdit_DecLon, "2a\xE0" "5", "25"},
+        {C::RzEdit_DecLon,
+         "2a\xE0"
+         "5",
+         "25"},
         {C::RzEdit_DecLon, "25\b", "2"},
     };
     for (const TRow& row : rows) {
@@ -488,8 +512,7 @@ TYPED_TEST_P(WindowTest, SaveBeforeCalculationReportsEmptyCornerAndCreatesNoFile
     auto w = this->Start();
     w->AnswerSaveDialog(folder.Path("area"));
     w->Click(C::RzBitBtn_SaveKML);
-    EXPECT_EQ(w->TakeErrors(),
-              std::vector<std::string>{"'' is not a valid floating point value."});
+    EXPECT_EQ(w->TakeErrors(), std::vector<std::string>{"'' is not a valid floating point value."});
     EXPECT_EQ(folder.Entries().size(), 0u);
 }
 
@@ -518,38 +541,32 @@ TYPED_TEST_P(WindowTest, SaveIntoMissingFolderReportsAndCreatesNothing) {
     w->Click(C::Button2);
     w->AnswerSaveDialog(folder.Path("missing/area"));
     w->Click(C::RzBitBtn_SaveKML);
-    EXPECT_EQ(w->TakeErrors(), std::vector<std::string>{"Cannot create file " +
-                                                        folder.Path("missing/area.kml") +
-                                                        ": No such file or directory."});
+    EXPECT_EQ(w->TakeErrors(),
+              std::vector<std::string>{"Cannot create file " + folder.Path("missing/area.kml") +
+                                       ": No such file or directory."});
     EXPECT_EQ(folder.Entries().size(), 0u);
 }
 
-REGISTER_TYPED_TEST_SUITE_P(WindowTest, SaveCancelledDoesNothing,
-                            SaveBeforeCalculationReportsEmptyCornerAndCreatesNoFile,
-                            SaveAfterCalculationWritesKmlAndReplacesExistingFile,
-                            SaveIntoMissingFolderReportsAndCreatesNothing, StartsWithEveryFieldAtItsStartTextAndFocusInLatitudeDegrees,
-                            TabWalksAllControlsInOrderAndWrapsBothWays,
-                            CalculateRightAfterStartFillsCornersAndChangesNothingElse,
-                            CalculateWithCommaLocaleRejectsStartTextAndWritesNoCorner,
-                            CalculateWithTextThatIsNoNumberLeavesCornersAsTheyWere,
-                            TextTypedIntoCornerFieldStaysUntilNextCalculation,
-                            ExtentFieldFiltersKeysWithBeep,
-                            ExtentFieldShowsDisplayFormAfterLeavingAndCalculationUsesValue,
-                            ExtentDisplayFormUsesLocaleThousandsSeparator,
-                            DegreeMinuteSecondFieldsRewriteDecimalAndDMSText,
-                            MinutesOfSixtyOrMoreAreTakenWithoutCarry,
-                            DecimalDegreesRewriteTheOtherNotations,
-                            PastedNegativeDecimalShowsParenthesesAndSignedParts,
-                            LeadingZeroMinuteIsReformattedWhenTabbingToSeconds,
-                            LeavingPaddedDegreesForDecimalFieldKeepsDMSTextButButtonRebuildsIt,
-                            DMSTextIsReadWithMarksInAnyOrder,
-                            DMSTextThatIsNoNumberWritesPartsButKeepsDecimal,
-                            CenterTypedAsDMSTextReachesCalculation,
-                            EmptyingSecondsWithBackspaceReportsOnceAndKeepsOtherNotations,
-                            SecondSeparatorInSecondsIsReportedAtEveryChange,
-                            KeyFiltersOfCenterFields,
-                            SecondsFilterUsesLocaleSeparatorForBothPointAndComma,
-                            DeletingDegreesShowsZeroAtOnce,
-                            GroupedDegreesAfterLeavingAreReportedByDMSReading,
-                            PastedFractionalMinutesChainEndsAndWindowStaysUsable,
-                            LongitudeAxisMirrorsLatitudeWithLetterE);
+REGISTER_TYPED_TEST_SUITE_P(
+    WindowTest, SaveCancelledDoesNothing, SaveBeforeCalculationReportsEmptyCornerAndCreatesNoFile,
+    SaveAfterCalculationWritesKmlAndReplacesExistingFile,
+    SaveIntoMissingFolderReportsAndCreatesNothing,
+    StartsWithEveryFieldAtItsStartTextAndFocusInLatitudeDegrees,
+    TabWalksAllControlsInOrderAndWrapsBothWays,
+    CalculateRightAfterStartFillsCornersAndChangesNothingElse,
+    CalculateWithCommaLocaleRejectsStartTextAndWritesNoCorner,
+    CalculateWithTextThatIsNoNumberLeavesCornersAsTheyWere,
+    TextTypedIntoCornerFieldStaysUntilNextCalculation, ExtentFieldFiltersKeysWithBeep,
+    ExtentFieldShowsDisplayFormAfterLeavingAndCalculationUsesValue,
+    ExtentDisplayFormUsesLocaleThousandsSeparator, DegreeMinuteSecondFieldsRewriteDecimalAndDMSText,
+    MinutesOfSixtyOrMoreAreTakenWithoutCarry, DecimalDegreesRewriteTheOtherNotations,
+    PastedNegativeDecimalShowsParenthesesAndSignedParts,
+    LeadingZeroMinuteIsReformattedWhenTabbingToSeconds,
+    LeavingPaddedDegreesForDecimalFieldKeepsDMSTextButButtonRebuildsIt,
+    DMSTextIsReadWithMarksInAnyOrder, DMSTextThatIsNoNumberWritesPartsButKeepsDecimal,
+    CenterTypedAsDMSTextReachesCalculation,
+    EmptyingSecondsWithBackspaceReportsOnceAndKeepsOtherNotations,
+    SecondSeparatorInSecondsIsReportedAtEveryChange, KeyFiltersOfCenterFields,
+    SecondsFilterUsesLocaleSeparatorForBothPointAndComma, DeletingDegreesShowsZeroAtOnce,
+    GroupedDegreesAfterLeavingAreReportedByDMSReading,
+    PastedFractionalMinutesChainEndsAndWindowStaysUsable, LongitudeAxisMirrorsLatitudeWithLetterE);

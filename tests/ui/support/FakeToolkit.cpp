@@ -9,7 +9,9 @@ void TFakeToolkit::Load(TControlId id, const std::string& text) {
     Field(id).SelLength = 0;
 }
 
-std::string TFakeToolkit::Text(TControlId id) const { return Field(id).Text; }
+std::string TFakeToolkit::Text(TControlId id) const {
+    return Field(id).Text;
+}
 
 void TFakeToolkit::SetText(TControlId id, const std::string& text) {
     TField& field = Field(id);
@@ -21,7 +23,9 @@ void TFakeToolkit::SetText(TControlId id, const std::string& text) {
     RaiseChange(id);
 }
 
-bool TFakeToolkit::Focused(TControlId id) const { return m_focus == id; }
+bool TFakeToolkit::Focused(TControlId id) const {
+    return m_focus == id;
+}
 
 void TFakeToolkit::ShowError(const std::string& title, const std::string& text) {
     m_lastErrorTitle = title;
@@ -160,8 +164,8 @@ void TFakeToolkit::PressKey(const TKeyStroke& stroke) {
 void TFakeToolkit::ReplaceSelection(const std::string& inserted) {
     TField& field = Field(*m_focus);
     std::string text = field.Text;
-    text.replace(static_cast<std::size_t>(field.SelStart), static_cast<std::size_t>(field.SelLength),
-                 inserted);
+    text.replace(static_cast<std::size_t>(field.SelStart),
+                 static_cast<std::size_t>(field.SelLength), inserted);
     UserEdit(*m_focus, std::move(text), field.SelStart + static_cast<int>(inserted.size()));
 }
 
@@ -171,7 +175,8 @@ void TFakeToolkit::PressDelete() {
     TField& field = Field(*m_focus);
     std::string text = field.Text;
     if (field.SelLength > 0)
-        text.erase(static_cast<std::size_t>(field.SelStart), static_cast<std::size_t>(field.SelLength));
+        text.erase(static_cast<std::size_t>(field.SelStart),
+                   static_cast<std::size_t>(field.SelLength));
     else if (static_cast<std::size_t>(field.SelStart) < text.size())
         text.erase(static_cast<std::size_t>(field.SelStart), 1);
     UserEdit(*m_focus, std::move(text), field.SelStart);
@@ -190,7 +195,8 @@ void TFakeToolkit::Paste(std::string_view pasted) {
         return;
     TField& field = Field(*m_focus);
     std::string text = field.Text;
-    text.replace(static_cast<std::size_t>(field.SelStart), static_cast<std::size_t>(field.SelLength), pasted);
+    text.replace(static_cast<std::size_t>(field.SelStart),
+                 static_cast<std::size_t>(field.SelLength), pasted);
     UserEdit(*m_focus, std::move(text), field.SelStart + static_cast<int>(pasted.size()));
 }
 

@@ -41,7 +41,9 @@ public:
     std::vector<std::string> TakeErrors();
     const std::string& LastErrorTitle() const { return m_lastErrorTitle; }
     int TakeBeeps();
-    void AnswerSaveDialog(std::optional<std::string> path) { m_saveAnswers.push_back(std::move(path)); }
+    void AnswerSaveDialog(std::optional<std::string> path) {
+        m_saveAnswers.push_back(std::move(path));
+    }
     const std::vector<std::string>& SaveDialogInitialPaths() const { return m_saveInitialPaths; }
     // Every change event raised, in order.
     const std::vector<TControlId>& ChangeLog() const { return m_changeLog; }
