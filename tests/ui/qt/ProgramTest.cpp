@@ -7,26 +7,34 @@
 
 namespace {
 
+// Starts the program with no display of any kind but the one variable
+// given, and expects one line on standard error that names `named`, nothing
+// on standard output, and exit status 1.
+void ExpectStartFailsInOneLine(const char* variable, const char* value, const char* named) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    if (variable)
+        environment.insert(variable, value);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(SELRECT_PROGRAM, {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.startsWith("selrect: ")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(named)) << errors.toStdString();
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
+
 TEST(Program, WithoutADisplaySaysSoInOneLineAndFails) {
-    for (const char* platform : {"", "xcb"}) {
-        SCOPED_TRACE(platform);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.remove("QT_QPA_PLATFORM");
-        if (*platform)
-            environment.insert("QT_QPA_PLATFORM", platform);
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(SELRECT_PROGRAM, {});
-        ASSERT_TRUE(program.waitForFinished(30000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_NE(program.exitCode(), 0);
-        const QString errors = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
-        EXPECT_TRUE(errors.contains("display")) << errors.toStdString();
-        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
-    }
+    SCOPED_TRACE("no variable");
+    ExpectStartFailsInOneLine(nullptr, nullptr, "display");
+    SCOPED_TRACE("xcb");
+    ExpectStartFailsInOneLine("QT_QPA_PLATFORM", "xcb", "display");
 }
 
 // A display that is named but not there, or a platform that does not exist:
@@ -45,21 +53,7 @@ TEST(Program, DisplayOrPlatformThatCannotBeOpenedEndsWithOneLineAndStatusOne) {
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.remove("QT_QPA_PLATFORM");
-        environment.insert(row.Variable, row.Value);
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(SELRECT_PROGRAM, {});
-        ASSERT_TRUE(program.waitForFinished(30000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 1);
-        const QString errors = QString::fromUtf8(program.readAllStandardError());
-        EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
-        EXPECT_TRUE(errors.startsWith("selrect: ")) << errors.toStdString();
-        EXPECT_TRUE(errors.contains(row.Named)) << errors.toStdString();
+        ExpectStartFailsInOneLine(row.Variable, row.Value, row.Named);
     }
 }
 
