@@ -149,8 +149,8 @@ void BM_ParseDMSText(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseDMSText);
 
-// The whole Calculate command: two center texts to eight corner texts.
-void BM_CalculateCorners(benchmark::State& state) {
+// Runs `calculate(center, sink)` on the benchmark centers in turn.
+template <class TCalculate> void RunOnCenters(benchmark::State& state, TCalculate calculate) {
     const auto& centers = Centers();
     std::array<std::string, CornerFieldCount> fields;
     const TCornerSink sink = [&fields](TCornerField field, const std::string& text) {
@@ -158,27 +158,25 @@ void BM_CalculateCorners(benchmark::State& state) {
     };
     std::size_t i = 0;
     for (auto _ : state) {
-        const TBenchCenter& c = centers[i++ % centers.size()];
-        CalculateCorners(c.LatText, c.LonText, c.H, c.V, '.', sink);
+        calculate(centers[i++ % centers.size()], sink);
         benchmark::DoNotOptimize(fields);
     }
+}
+
+// The whole Calculate command: two center texts to eight corner texts.
+void BM_CalculateCorners(benchmark::State& state) {
+    RunOnCenters(state, [](const TBenchCenter& c, const TCornerSink& sink) {
+        CalculateCorners(c.LatText, c.LonText, c.H, c.V, '.', sink);
+    });
 }
 BENCHMARK(BM_CalculateCorners);
 
 // The same through the extended computation alone, shared work done once,
 // and through the reference, each corner on its own.
 template <auto WriteCornersFunction> void BM_CalculateCornersBy(benchmark::State& state) {
-    const auto& centers = Centers();
-    std::array<std::string, CornerFieldCount> fields;
-    const TCornerSink sink = [&fields](TCornerField field, const std::string& text) {
-        fields[static_cast<std::size_t>(field)] = text;
-    };
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const TBenchCenter& c = centers[i++ % centers.size()];
+    RunOnCenters(state, [](const TBenchCenter& c, const TCornerSink& sink) {
         WriteCornersFunction(ConvertCenter(c.LatText, c.LonText, '.'), c.H, c.V, '.', sink);
-        benchmark::DoNotOptimize(fields);
-    }
+    });
 }
 BENCHMARK(BM_CalculateCornersBy<WriteCornersExtended>)->Name("BM_CalculateCornersExtended");
 BENCHMARK(BM_CalculateCornersBy<WriteCornersReference>)->Name("BM_CalculateCornersReference");

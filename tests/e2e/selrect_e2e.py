@@ -199,6 +199,10 @@ class Program:
     def save_as(self, path):
         """Presses "Сохранить в .kml", types the path into the dialog and presses Enter."""
         self.press("SaveKML")
+        self.answer_save_dialog(path)
+
+    def answer_save_dialog(self, path):
+        """Types the path into the save dialog, once it is open, and presses Enter."""
 
         def dialog():
             self.fail_on_error_box()
@@ -414,17 +418,7 @@ def session_keyboard_only(ctx):
     app.log("entered by keyboard")
     keys(*["Tab"] * 9, "Return")  # "Сохранить в .kml"
     path = ctx.path("keyboard")
-
-    def dialog():
-        app.fail_on_error_box()
-        found = app.x.windows(SAVE_DIALOG_TITLE)
-        return found[0] if found else None
-
-    box = wait_until("the save dialog", dialog, STEP_TIMEOUT)
-    app._wait_active(box)
-    keys("ctrl+a")
-    app.x.type(path)
-    keys("Return")
+    app.answer_save_dialog(path)
     corners = ctx.corners("55.75569444", "37.62159722", 400, 300)
     ctx.check_saved(path + ".kml", "keyboard", "37.62159722", "55.75569444", corners)
     ctx.check_fields({"LatGrad": "55", "LatMin": "45", "LatSec": "20.5",

@@ -30,6 +30,16 @@ namespace {
 const std::vector<std::string> Lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<kml/>"};
 const std::string OldBytes(8000, 'o');
 
+// "area.kml" holding the old bytes; with a second name, "other.kml", when
+// the save must write in place.
+std::string OldTarget(const TTempFolder& folder, bool secondName) {
+    const std::string file = folder.Path("area.kml");
+    WriteFileBytes(file, OldBytes);
+    if (secondName && ::link(file.c_str(), folder.Path("other.kml").c_str()) != 0)
+        ADD_FAILURE() << "cannot link other.kml";
+    return file;
+}
+
 // Restores the writer's seams whatever the test did with them.
 class THooksGuard {
 public:
@@ -54,11 +64,7 @@ TEST(SaveStringsToFile, NextSaveRemovesWhatAKilledSaveLeft) {
     for (const TKilledSave& save : saves) {
         SCOPED_TRACE(save.name);
         const TTempFolder folder;
-        const std::string file = folder.Path("area.kml");
-        WriteFileBytes(file, OldBytes);
-        if (save.secondName) {
-            ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
-        }
+        const std::string file = OldTarget(folder, save.secondName);
         const TFolderSnapshot before = Snapshot(folder.Root());
         FileWriteHooks().NamedTemporaryOnly = true;
 
@@ -137,11 +143,7 @@ TEST(SaveStringsToFile, WaitsForALockHeldForAMoment) {
     for (const bool secondName : {false, true}) {
         SCOPED_TRACE(secondName ? "written in place" : "replaced");
         const TTempFolder folder;
-        const std::string file = folder.Path("area.kml");
-        WriteFileBytes(file, OldBytes);
-        if (secondName) {
-            ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
-        }
+        const std::string file = OldTarget(folder, secondName);
         const int holder = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
         std::thread release([holder] {
@@ -159,11 +161,7 @@ TEST(SaveStringsToFile, TwoSavesAtOnceBothSucceed) {
     for (const bool secondName : {false, true}) {
         SCOPED_TRACE(secondName ? "written in place" : "replaced");
         const TTempFolder folder;
-        const std::string file = folder.Path("area.kml");
-        WriteFileBytes(file, OldBytes);
-        if (secondName) {
-            ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
-        }
+        const std::string file = OldTarget(folder, secondName);
         std::atomic<int> failures = 0;
         std::string firstFailure;
         // Each round starts both saves at the same moment.

@@ -68,6 +68,11 @@ constexpr bool IsNumericEdit(TControlId id) {
            id == TControlId::RzNumericEdit_Vert || id == TControlId::RzNumericEdit_Horiz;
 }
 
+// The ten center-point fields, which come first in tab order.
+constexpr bool IsCenterField(TControlId id) {
+    return static_cast<int>(id) <= static_cast<int>(TControlId::RzEdit_DecLon);
+}
+
 constexpr bool IsButton(TControlId id) {
     return id == TControlId::Button2 || id == TControlId::RzBitBtn_SaveKML;
 }

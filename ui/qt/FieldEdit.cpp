@@ -80,11 +80,6 @@ bool IsKeyboardFocus(Qt::FocusReason reason) {
            reason == Qt::ShortcutFocusReason;
 }
 
-// The ten center-point fields: their key filters must not be bypassed.
-bool IsCenterField(TControlId id) {
-    return static_cast<int>(id) <= static_cast<int>(TControlId::RzEdit_DecLon);
-}
-
 // Line-edit editing keys that type no character and have no counterpart
 // among the characters the key filters judge: in a center-point field they
 // would change the text past the filters, so they do nothing there.

@@ -3,7 +3,6 @@
 #include "FormLayout.h"
 #include "WindowPlacement.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
@@ -34,10 +33,6 @@ TMainWindow::~TMainWindow() {
 }
 
 void TMainWindow::KeepOnScreen() {
-    FitOnScreen();
-}
-
-void TMainWindow::FitOnScreen() {
     const QScreen* screen = this->screen();
     if (!screen)
         return;

@@ -29,5 +29,4 @@ private:
     TControlMap m_controls;
     TQtToolkit m_toolkit;
     TForm1 m_form;
-    void FitOnScreen();
 };

@@ -130,11 +130,11 @@ void TFakeToolkit::TypeKey(char key) {
         Paste(m_clipboard);
         break;
     case TControlAction::Copy:
+        CopySelection();
+        break;
     case TControlAction::Cut:
-        m_clipboard = field.Text.substr(static_cast<std::size_t>(field.SelStart),
-                                        static_cast<std::size_t>(field.SelLength));
-        if (ControlCharacterAction(typed) == TControlAction::Cut)
-            ReplaceSelection("");
+        CopySelection();
+        ReplaceSelection("");
         break;
     default:
         break; // no undo history here; the other control characters edit nothing
@@ -149,16 +149,20 @@ void TFakeToolkit::PressKey(const TKeyStroke& stroke) {
     }
     if (stroke.Key != TKey::Delete || !m_focus || IsButton(*m_focus))
         return;
-    if (stroke.Shift && !stroke.Ctrl) {
-        TField& field = Field(*m_focus);
-        m_clipboard = field.Text.substr(static_cast<std::size_t>(field.SelStart),
-                                        static_cast<std::size_t>(field.SelLength));
+    if (stroke.Shift && !stroke.Ctrl) { // cut
+        CopySelection();
         ReplaceSelection("");
     } else if (!stroke.Ctrl) {
         PressDelete();
     }
     // Ctrl+Delete deletes a word in a plain line edit; no field here models it,
     // and in the center-point fields it does nothing.
+}
+
+void TFakeToolkit::CopySelection() {
+    const TField& field = Field(*m_focus);
+    m_clipboard = field.Text.substr(static_cast<std::size_t>(field.SelStart),
+                                    static_cast<std::size_t>(field.SelLength));
 }
 
 void TFakeToolkit::ReplaceSelection(const std::string& inserted) {

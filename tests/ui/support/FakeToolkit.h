@@ -58,6 +58,7 @@ private:
     const TField& Field(TControlId id) const { return m_fields[static_cast<std::size_t>(id)]; }
     void UserEdit(TControlId id, std::string text, int caret);
     void RaiseChange(TControlId id);
+    void CopySelection();
     void ReplaceSelection(const std::string& inserted);
 
     TFormEvents* m_events = nullptr;
