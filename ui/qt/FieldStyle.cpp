@@ -20,14 +20,15 @@ void TFieldStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     }
     if (element == PE_FrameLineEdit)
         return; // drawn with the panel
+    // Four filled edges: a pen-drawn rectangle goes through the stroker,
+    // which cost more than the rest of the field's painting.
     const QRect r = option->rect;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->fillRect(r.adjusted(1, 1, -1, -1), option->palette.base());
     const bool focused = option->state & State_HasFocus;
-    painter->setPen(focused ? option->palette.highlight().color()
-                            : option->palette.window().color().darker(FrameDarkness));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(r.adjusted(0, 0, -1, -1));
-    painter->restore();
+    const QColor edge = focused ? option->palette.highlight().color()
+                                : option->palette.window().color().darker(FrameDarkness);
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
+    painter->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), edge);
+    painter->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), edge);
 }

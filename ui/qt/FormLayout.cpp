@@ -172,14 +172,19 @@ QFont Form1Font(int pixelSize) {
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
+}
+
+QFont Form1WindowFont() {
+    return Form1Font(WindowFontPixels);
 }
 
 TControlMap BuildForm1Layout(QWidget& window) {
     window.setObjectName(QStringLiteral("Form1"));
     window.setWindowTitle(QString::fromUtf8(Form1Caption));
     window.setWindowIcon(Form1Icon());
-    window.setFont(Form1Font(WindowFontPixels));
+    window.setFont(Form1WindowFont());
     // The border row of a fixed single border: system menu, minimise and
     // maximise. Window managers may still withhold maximise from a window
     // whose size is fixed.

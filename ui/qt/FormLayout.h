@@ -13,3 +13,6 @@ TControlMap BuildForm1Layout(QWidget& window);
 // The window's sans-serif at a pixel height: 11 for every control, 19 for the
 // degree, minute and second marks.
 QFont Form1Font(int pixelSize);
+
+// The font of every control: Form1Font at 11 pixels.
+QFont Form1WindowFont();

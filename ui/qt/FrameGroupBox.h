@@ -5,6 +5,7 @@
 // frame and shape its title again for every such field.
 
 #include <QGroupBox>
+#include <QRegion>
 
 class TFrameGroupBox : public QGroupBox {
     Q_OBJECT
@@ -12,6 +13,18 @@ class TFrameGroupBox : public QGroupBox {
 public:
     TFrameGroupBox(const QString& title, QWidget* parent);
 
+    // Where the group box draws: its frame line and its title (given once,
+    // at construction). Asking the style measures the title, which costs as
+    // much as drawing it, so the answer is kept until the size, font or
+    // style changes.
+    QRegion DrawnRegion() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    mutable QRegion m_drawn;
+    mutable bool m_drawnKnown = false;
 };

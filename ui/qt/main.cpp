@@ -1,5 +1,6 @@
 #include "AnsiText.h"
 #include "ErrorBox.h"
+#include "FormLayout.h"
 #include "LocaleSeparators.h"
 #include "MainWindow.h"
 #include "StartupGuard.h"
@@ -40,6 +41,9 @@ int main(int argc, char* argv[]) {
         TStartupGuard guard("selrect");
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
     }
+    // A field lays out its empty text in the application's font before it
+    // takes the window's; with one font for both, the program loads one face.
+    QApplication::setFont(Form1WindowFont());
     TMainWindow window(
         ReadLocaleSeparators(QLocale()),
         ApplicationTitleFromPath(QStringToAnsi(QCoreApplication::applicationFilePath())));
