@@ -78,14 +78,21 @@ void SetCenter(TMainWindow& window, int turn) {
     }
 }
 
+enum class TUntil { Painted, Handled };
+
 // From a window with nothing left to do to a window that shows the command's
-// result: the click, the command and the painting of what it changed.
-double MicrosOfClick(QWidget* button) {
+// result: the click, the command and the painting of what it changed. Or,
+// as first measured, to the end of the click's handling, with the painting
+// of the changed fields still to come.
+double MicrosOfClick(QWidget* button, TUntil until = TUntil::Painted) {
     QApplication::processEvents();
     const TClock::time_point start = TClock::now();
     QTest::mouseClick(button, Qt::LeftButton);
+    if (until == TUntil::Painted)
+        QApplication::processEvents();
+    const TClock::time_point end = TClock::now();
     QApplication::processEvents();
-    return std::chrono::duration<double, std::micro>(TClock::now() - start).count();
+    return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
 } // namespace
@@ -115,12 +122,18 @@ int main(int argc, char* argv[]) {
     QWidget* save = window.Control(TControlId::RzBitBtn_SaveKML);
 
     std::vector<double> calculateMicros;
+    std::vector<double> handledMicros;
     std::vector<double> saveMicros;
     calculateMicros.reserve(clicks);
+    handledMicros.reserve(clicks);
     saveMicros.reserve(clicks);
     for (int turn = 0; turn < clicks; ++turn) {
         SetCenter(window, turn);
-        calculateMicros.push_back(MicrosOfClick(calculate));
+        // Every other click is timed the first way.
+        if (turn % 4 < 2)
+            calculateMicros.push_back(MicrosOfClick(calculate));
+        else
+            handledMicros.push_back(MicrosOfClick(calculate, TUntil::Handled));
         saveMicros.push_back(MicrosOfClick(save));
     }
 
@@ -129,7 +142,10 @@ int main(int argc, char* argv[]) {
                      errors);
         return EXIT_FAILURE;
     }
-    PrintSpread("\"Расчет\" click", SpreadOf(calculateMicros), clicks);
+    PrintSpread("\"Расчет\" click", SpreadOf(calculateMicros),
+                static_cast<int>(calculateMicros.size()));
+    PrintSpread("\"Расчет\" click, handled but not yet painted", SpreadOf(handledMicros),
+                static_cast<int>(handledMicros.size()));
     PrintSpread("\"Сохранить в .kml\" click and save", SpreadOf(saveMicros), clicks);
     return EXIT_SUCCESS;
 }
