@@ -172,6 +172,8 @@ QFont Form1Font(int pixelSize) {
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
+    // Latin, Cyrillic, digits and the marks need no complex shaping, which
+    // took a quarter of a calculation's time in the eight corner fields.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
