@@ -130,7 +130,7 @@ int main(int argc, char* argv[]) {
     for (int turn = 0; turn < clicks; ++turn) {
         SetCenter(window, turn);
         // Every other click is timed the first way.
-        if (turn % 4 < 2)
+        if (turn % 2 == 0)
             calculateMicros.push_back(MicrosOfClick(calculate));
         else
             handledMicros.push_back(MicrosOfClick(calculate, TUntil::Handled));

@@ -1,7 +1,6 @@
 #include "CommandButton.h"
 
 #include <QDataStream>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -20,7 +19,8 @@ const QWidget& Beneath(const QWidget& button) {
     return button.parentWidget() ? *button.parentWidget() : button;
 }
 
-// Everything the drawing depends on.
+// Everything the drawing depends on: a new caption, state, palette, font or
+// style gives a new key, and the look kept for the old one ages out.
 QByteArray LookKey(const QStyleOptionButton& option, const QWidget& button, qreal ratio) {
     QByteArray key;
     QDataStream out(&key, QIODevice::WriteOnly);
@@ -67,15 +67,6 @@ void TCommandButton::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, look->Picture);
-}
-
-void TCommandButton::changeEvent(QEvent* event) {
-    // A new style, palette or font draws differently: what was kept is stale.
-    // (The key holds them too; this only frees the memory early.)
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
-        event->type() == QEvent::FontChange)
-        m_looks.clear();
-    QPushButton::changeEvent(event);
 }
 
 QPixmap TCommandButton::Draw(const QStyleOptionButton& option) const {

@@ -13,18 +13,18 @@ class TFrameGroupBox : public QGroupBox {
 public:
     TFrameGroupBox(const QString& title, QWidget* parent);
 
-    // Where the group box draws: its frame line and its title (given once,
-    // at construction). Asking the style measures the title, which costs as
-    // much as drawing it, so the answer is kept until the size, font or
-    // style changes.
-    QRegion DrawnRegion() const;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // Where the group box draws: its frame line and its title (given once,
+    // at construction). Asking the style measures the title, which costs as
+    // much as drawing it, so the answer is kept until the size, font or
+    // style changes.
+    QRegion DrawnRegion() const;
+
     mutable QRegion m_drawn;
     mutable bool m_drawnKnown = false;
 };

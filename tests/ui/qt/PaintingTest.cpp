@@ -121,8 +121,19 @@ TEST_F(Painting, ButtonShowsWhatTheStyleDrawsInEveryLookAndAfterEveryChange) {
     };
     const TStep steps[] = {
         {"as started", [](TCommandButton&, TMainWindow&) {}},
-        {"held down", [](TCommandButton& b, TMainWindow&) { b.setDown(true); }},
-        {"let go", [](TCommandButton& b, TMainWindow&) { b.setDown(false); }},
+        // As a person works: the mouse held on the button, let go (which
+        // clicks it), and the button entered by Tab from the field before it.
+        {"held down by the mouse",
+         [](TCommandButton& b, TMainWindow&) { QTest::mousePress(&b, Qt::LeftButton); }},
+        {"let go",
+         [](TCommandButton& b, TMainWindow&) { QTest::mouseRelease(&b, Qt::LeftButton); }},
+        {"entered by Tab",
+         [](TCommandButton& b, TMainWindow& w) {
+             QWidget* before = w.findChild<QWidget*>(QStringLiteral("RzNumericEdit_Horiz"));
+             before->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(before, Qt::Key_Tab);
+             EXPECT_TRUE(b.hasFocus());
+         }},
         {"with a new caption",
          [](TCommandButton& b, TMainWindow&) { b.setText(QStringLiteral("Сохранить в .kml")); }},
         {"disabled", [](TCommandButton& b, TMainWindow&) { b.setEnabled(false); }},
