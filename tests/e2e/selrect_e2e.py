@@ -344,9 +344,10 @@ def session_dms_text(ctx):
 def session_decimal_comma(ctx):
     """Decimal degrees under a locale whose decimal separator is a comma."""
     app = ctx.start(lang="ru_RU.UTF-8")
-    # The start texts "00.000000" are not numbers with a comma separator.
+    # The start texts carry the comma too, so they are numbers right away.
+    ctx.check_fields({"LatSec": "00,00", "CPLon": "E00°00'00,00\"", "DecLat": "00,000000"})
     app.press("Calculate")
-    app.expect_error_box("'00.000000' is not a valid floating point value.")
+    ctx.check_fields(ctx.corners("0", "0", 200, 200, separator=","))
     app.enter("DecLat", "55,7558")
     app.enter("DecLon", "37.6173")  # "." is typed as the comma
     app.enter("Vert", "1500")  # shown grouped, "1 500", after leaving the field
@@ -359,6 +360,23 @@ def session_decimal_comma(ctx):
     app.save_as(ctx.path("centre"))
     # The file has "." wherever the window shows ",".
     ctx.check_saved(ctx.path("centre.kml"), "centre", "37.6173", "55.7558", corners)
+    app.close()
+
+
+def session_comma_first_keys(ctx):
+    """The first keys of a fresh window under a comma locale: D/M/S typed by
+    keyboard alone, no error box, then "Расчет" and the save."""
+    app = ctx.start(lang="ru_RU.UTF-8")
+    for text in ("55", "45", "20,5"):
+        app.x.type(text)
+        app.x.key("Tab")
+    app.fail_on_error_box()
+    ctx.check_fields({"CPLat": "N55°45'20,5\"", "DecLat": "55,75569444"})
+    app.press("Calculate")
+    corners = ctx.corners("55,75569444", "0", 200, 200, separator=",")
+    ctx.check_fields(corners)
+    app.save_as(ctx.path("first"))
+    ctx.check_saved(ctx.path("first.kml"), "first", "00.000000", "55.75569444", corners)
     app.close()
 
 
@@ -444,6 +462,7 @@ SESSIONS = {
     "dms-fields": session_dms_fields,
     "dms-text": session_dms_text,
     "decimal-comma": session_decimal_comma,
+    "comma-first-keys": session_comma_first_keys,
     "negative-extents": session_negative_extents,
     "missing-folder": session_missing_folder,
     "keyboard-only": session_keyboard_only,

@@ -37,7 +37,10 @@ TControlId CornerControl(TCornerField field) {
 TForm1::TForm1(TFormToolkit& toolkit, TLocaleSeparators separators, std::string applicationTitle)
     : m_toolkit(toolkit), m_separators(separators), m_title(std::move(applicationTitle)) {}
 
-std::string TForm1::InitialText(TControlId id) {
+std::string TForm1::InitialText(TControlId id, char decimalSeparator) {
+    // The start texts are read back like anything the user types, so they
+    // carry the locale's separator: "00.00" would be refused under ",".
+    const std::string seconds = std::string("00") + decimalSeparator + "00";
     switch (id) {
     case TControlId::RzNumericEdit_LatGrad:
     case TControlId::RzNumericEdit_LatMin:
@@ -46,14 +49,14 @@ std::string TForm1::InitialText(TControlId id) {
         return "0";
     case TControlId::RzNumericEdit_LatSec:
     case TControlId::RzNumericEdit_LongSec:
-        return "00.00";
+        return seconds;
     case TControlId::RzEdit_CPLat_:
-        return std::string("N00") + DegreeMark + "00'00.00\"";
+        return std::string("N00") + DegreeMark + "00'" + seconds + "\"";
     case TControlId::RzEdit_CPLon_:
-        return std::string("E00") + DegreeMark + "00'00.00\"";
+        return std::string("E00") + DegreeMark + "00'" + seconds + "\"";
     case TControlId::RzEdit_DecLat:
     case TControlId::RzEdit_DecLon:
-        return "00.000000";
+        return std::string("00") + decimalSeparator + "000000";
     case TControlId::RzNumericEdit_Vert:
     case TControlId::RzNumericEdit_Horiz:
         return "200";

@@ -11,8 +11,9 @@ class TForm1 : public TFormEvents {
 public:
     TForm1(TFormToolkit& toolkit, TLocaleSeparators separators, std::string applicationTitle);
 
-    // The text each control starts with; buttons give their captions.
-    static std::string InitialText(TControlId id);
+    // The text each control starts with, numbers written with the locale's
+    // decimal separator; buttons give their captions.
+    static std::string InitialText(TControlId id, char decimalSeparator);
 
     void Change(TControlId id) override;
     char KeyPress(TControlId id, char key, const TEditState& state) override;

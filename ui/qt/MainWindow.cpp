@@ -16,7 +16,7 @@ TMainWindow::TMainWindow(TLocaleSeparators separators, std::string applicationTi
     // Every field starts exactly with its start text: no handler is attached yet.
     for (std::size_t i = 0; i < ControlCount; ++i) {
         const auto id = static_cast<TControlId>(i);
-        m_toolkit.SetText(id, TForm1::InitialText(id));
+        m_toolkit.SetText(id, TForm1::InitialText(id, separators.Decimal));
     }
     // On activation Qt would focus the first widget of its own focus chain.
     // Selected as entering it by Tab would, so that the first keys typed replace it.

@@ -51,7 +51,7 @@ TEST(EchoStop, NestingCapEndsAChainThatNoOtherRuleEnds) {
     TForm1 form(toolkit, {'.', ','}, "selrect");
     for (std::size_t i = 0; i < ControlCount; ++i) {
         const auto id = static_cast<TControlId>(i);
-        toolkit.SetText(id, TForm1::InitialText(id));
+        toolkit.SetText(id, TForm1::InitialText(id, '.'));
     }
     toolkit.Attach(form);
     toolkit.SetText(TControlId::RzEdit_DecLat, "55.5");

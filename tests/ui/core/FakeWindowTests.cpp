@@ -29,6 +29,9 @@ TEST(FakeWindow, ChangeEventsOfWritesInsideAnUpdateStopAtTheirGuards) {
 
 TEST(FakeWindow, ErrorBoxCarriesProgramTitle) {
     TFakeWindowDriver w({',', ' '}, "Selrect");
+    w.Click(TControlId::RzEdit_DecLat);
+    w.SelectAll();
+    w.Paste("abc");
     w.Click(TControlId::Button2);
     EXPECT_EQ(w.LastErrorTitle(), "Selrect");
 }

@@ -62,7 +62,7 @@ TEST(MainWindow, StartsWithTheLogicsStartTextsAndFocusOnLatitudeDegrees) {
     for (std::size_t i = 0; i < ControlCount; ++i) {
         const auto id = static_cast<C>(i);
         SCOPED_TRACE(ControlName(id));
-        EXPECT_EQ(window.Toolkit().Text(id), TForm1::InitialText(id));
+        EXPECT_EQ(window.Toolkit().Text(id), TForm1::InitialText(id, '.'));
     }
     EXPECT_EQ(qobject_cast<QPushButton*>(window.Control(C::Button2))->text(), "Расчет");
     EXPECT_EQ(qobject_cast<QPushButton*>(window.Control(C::RzBitBtn_SaveKML))->text(),
@@ -161,7 +161,7 @@ TEST(MainWindow, TextWiderThanAFieldNotInUseShowsItsBeginning) {
 }
 
 TEST(MainWindow, ErrorBoxIsModalWithErrorIconOneOkAndTheProgramsTitle) {
-    TQtWindowDriver w({',', ' '});
+    TQtWindowDriver w;
     TQtToolkit& toolkit = w.Window().Toolkit();
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -176,9 +176,14 @@ TEST(MainWindow, ErrorBoxIsModalWithErrorIconOneOkAndTheProgramsTitle) {
         });
         TQtToolkit::ShowCriticalBox(window, t, x);
     });
+    w.Click(C::RzEdit_DecLat);
+    w.SelectAll();
+    w.Paste("abc");
+    EXPECT_EQ(text, "'abc' is not a valid floating point value.");
+    text.clear();
     w.Click(C::Button2);
     EXPECT_EQ(title, "selrect");
-    EXPECT_EQ(text, "'00.000000' is not a valid floating point value.");
+    EXPECT_EQ(text, "'abc' is not a valid floating point value.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, QMessageBox::Ok);
     EXPECT_TRUE(CornersEmpty(w));

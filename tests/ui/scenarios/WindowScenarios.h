@@ -157,14 +157,34 @@ TYPED_TEST_P(WindowTest, CalculateRightAfterStartFillsCornersAndChangesNothingEl
 }
 // clang-format on
 
-TYPED_TEST_P(WindowTest, CalculateWithCommaLocaleRejectsStartTextAndWritesNoCorner) {
+// Regression: the start texts were written with "." whatever the locale, so
+// under "," the first key in a seconds field and a Calculate right after start
+// were refused.
+// clang-format off
+TYPED_TEST_P(WindowTest, CommaLocaleStartTextsTakeTheFirstKeysAndCalculate) {
     auto w = this->Start({',', ' '});
+    EXPECT_EQ(w->Text(C::RzNumericEdit_LatSec), "00,00");
+    EXPECT_EQ(w->Text(C::RzEdit_CPLon_), Deg("E00", "00'00,00\""));
+    EXPECT_EQ(w->Text(C::RzEdit_DecLon), "00,000000");
     w->Click(C::Button2);
-    EXPECT_EQ(w->TakeErrors(),
-              std::vector<std::string>{"'00.000000' is not a valid floating point value."});
-    EXPECT_EQ(w->LastErrorTitle(), "selrect");
-    ExpectCorners(*w, {"", "", "", "", "", "", "", ""});
+    EXPECT_TRUE(w->TakeErrors().empty());
+    ExpectCorners(*w, {"N0\xB0" "0'3,24\"", "E0\xB0" "0'-3,24\"", "N0\xB0" "0'-3,24\"",
+                       "E0\xB0" "0'-3,24\"", "N0\xB0" "0'3,24\"", "E0\xB0" "0'3,24\"",
+                       "N0\xB0" "0'-3,24\"", "E0\xB0" "0'3,24\""});
+    // Typed as a person does into a fresh window, whose first field starts selected.
+    w = this->Start({',', ' '});
+    w->Type("55");
+    w->Tab();
+    w->Type("45");
+    w->Tab();
+    w->Type("20,5");
+    EXPECT_TRUE(w->TakeErrors().empty());
+    ExpectLat(*w, {"55", "45", "20,5", Deg("N55", "45'20,5\""), "55,75569444"});
+    w->Click(C::Button2);
+    EXPECT_TRUE(w->TakeErrors().empty());
+    EXPECT_EQ(w->Text(C::LTLat), Deg("N55", "45'23,74\""));
 }
+// clang-format on
 
 TYPED_TEST_P(WindowTest, CalculateWithTextThatIsNoNumberLeavesCornersAsTheyWere) {
     auto w = this->Start();
@@ -554,7 +574,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     StartsWithEveryFieldAtItsStartTextAndFocusInLatitudeDegrees,
     TabWalksAllControlsInOrderAndWrapsBothWays,
     CalculateRightAfterStartFillsCornersAndChangesNothingElse,
-    CalculateWithCommaLocaleRejectsStartTextAndWritesNoCorner,
+    CommaLocaleStartTextsTakeTheFirstKeysAndCalculate,
     CalculateWithTextThatIsNoNumberLeavesCornersAsTheyWere,
     TextTypedIntoCornerFieldStaysUntilNextCalculation, ExtentFieldFiltersKeysWithBeep,
     ExtentFieldShowsDisplayFormAfterLeavingAndCalculationUsesValue,

@@ -226,7 +226,7 @@ TFakeWindowDriver::TFakeWindowDriver(TLocaleSeparators separators, std::string t
     : m_form(std::make_unique<TForm1>(m_toolkit, separators, std::move(title))) {
     for (std::size_t i = 0; i < ControlCount; ++i) {
         const auto id = static_cast<TControlId>(i);
-        m_toolkit.Load(id, TForm1::InitialText(id));
+        m_toolkit.Load(id, TForm1::InitialText(id, separators.Decimal));
     }
     m_toolkit.Attach(m_form.get());
     m_toolkit.MoveFocus(TControlId::RzNumericEdit_LatGrad, true);
