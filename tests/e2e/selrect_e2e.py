@@ -380,6 +380,38 @@ def session_comma_first_keys(ctx):
     app.close()
 
 
+def session_save_dialog_faults(ctx):
+    """A typed name holding a double quote, which the dialog would read as a list
+    of names and so save another file, is refused; the dialog keeps no settings,
+    and a pipe where they would be does not hang it."""
+    config = ctx.path("config")
+    os.makedirs(config)
+    os.mkfifo(os.path.join(config, "QtProject.conf"))
+    app = ctx.start(extra_env={"HOME": config, "XDG_CONFIG_HOME": config})
+    app.press("Calculate")
+    os.makedirs(ctx.path("first"))
+    os.makedirs(ctx.path("second"))
+    app.save_as(ctx.path("first", "area"))
+    app.wait_for_file(ctx.path("first", "area.kml"))
+    victim = ctx.path("first", "victim.kml")
+    with open(victim, "wb") as file:
+        file.write(b"someone else's bytes")
+    typed = ctx.path("second", 'report"victim')
+    app.press("SaveKML")
+    app.answer_save_dialog(typed)
+    app.expect_error_box(f"Cannot create file {typed}: a double quote in the name would make "
+                         "the dialog save another file.")
+    with open(victim, "rb") as file:
+        if file.read() != b"someone else's bytes":
+            raise SessionError("the quoted name overwrote another file")
+    if os.listdir(ctx.path("second")):
+        raise SessionError(f"files in the second folder: {os.listdir(ctx.path('second'))}")
+    if sorted(os.listdir(config)) != ["QtProject.conf"]:
+        raise SessionError(f"the dialog left settings: {sorted(os.listdir(config))}")
+    app.log("quoted name refused; no settings written")
+    app.close()
+
+
 def session_negative_extents(ctx):
     """Extents made negative with a leading "-" and with a "(": the corners swap sides."""
     app = ctx.start()
@@ -463,6 +495,7 @@ SESSIONS = {
     "dms-text": session_dms_text,
     "decimal-comma": session_decimal_comma,
     "comma-first-keys": session_comma_first_keys,
+    "save-dialog-faults": session_save_dialog_faults,
     "negative-extents": session_negative_extents,
     "missing-folder": session_missing_folder,
     "keyboard-only": session_keyboard_only,

@@ -1,15 +1,17 @@
 #include "QtToolkit.h"
 
 #include "AnsiText.h"
+#include "SaveDialog.h"
 #include "CommandButton.h"
 #include "FieldEdit.h"
 #include "LogicCall.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <exception>
 
 TQtToolkit::TQtToolkit(QWidget& window, const TControlMap& controls)
     : m_window(window), m_controls(controls), m_beep([] { QApplication::beep(); }) {}
@@ -97,9 +99,19 @@ void TQtToolkit::ShowError(const std::string& title, const std::string& text) {
 }
 
 std::optional<std::string> TQtToolkit::ExecuteSaveDialog(const std::string& initialPath) {
-    const std::optional<QString> chosen = RunModal([&] {
-        return m_saveDialog(m_window, QFile::decodeName(QByteArray::fromStdString(initialPath)));
+    // A refused name is reported once the window has its focus back.
+    std::exception_ptr refused;
+    const std::optional<QString> chosen = RunModal([&]() -> std::optional<QString> {
+        try {
+            return m_saveDialog(m_window,
+                                QFile::decodeName(QByteArray::fromStdString(initialPath)));
+        } catch (...) {
+            refused = std::current_exception();
+            return std::nullopt;
+        }
     });
+    if (refused)
+        std::rethrow_exception(refused);
     if (!chosen)
         return std::nullopt;
     return QFile::encodeName(*chosen).toStdString();
@@ -114,13 +126,5 @@ void TQtToolkit::ShowCriticalBox(QWidget& window, const QString& title, const QS
 }
 
 std::optional<QString> TQtToolkit::GetSaveFileName(QWidget& window, const QString& initialPath) {
-    QString selectedFilter;
-    const QString path = QFileDialog::getSaveFileName(
-        &window, QString(), initialPath, QStringLiteral(".kml (*.kml)"), &selectedFilter,
-        QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog |
-            // The one filter reads ".kml", as described; it still matches *.kml.
-            QFileDialog::HideNameFilterDetails);
-    if (path.isEmpty())
-        return std::nullopt;
-    return path;
+    return RunSaveDialog(window, initialPath);
 }
