@@ -90,19 +90,28 @@ std::string ReadFileStart(const std::string& fileName, std::size_t maxCount);
 // seen half written, and a failure leaves every old byte and no new file:
 // - The new content goes to a file without a name in the target's folder
 //   (a named ".<name>.<16 hex digits>.tmp" where the file system has no such
-//   files), is flushed to the disk and then renamed over the target. It keeps
-//   the permission bits of the file it replaces. A temporary that a killed
-//   save left is removed by the next save of the same target.
-// - A file of another owner, or one with more than one name, is written in
-//   place so that its owner, mode and other names stay: the old bytes are
-//   copied aside first (".<name>.<16 hex digits>.bak"), put back on failure,
-//   and the copy removed at the end.
-// - Symbolic links in the last part are followed as the kernel's
+//   files or the process could not name one at the end), is flushed to the
+//   disk and then renamed over the target. It takes the group, the extended
+//   attributes (ACLs among them) and the mode of the file it replaces, and is
+//   never open to more users than that file on the way. A temporary that a
+//   killed save left is removed by the next save of the same target.
+// - A file of another owner, one with more than one name, or one whose
+//   attributes a new file could not carry, is written in place so that all of
+//   that stays: first a complete copy of the old bytes is written beside it as
+//   "<name>.bak" (or "<name>.bak2", "<name>.bak3", ... where that name is
+//   taken) and flushed to the disk, then the target is overwritten, then the
+//   copy removed. A save killed in between leaves the copy for the user; a
+//   failure puts the old bytes back. Where no copy can be made (a folder that
+//   refuses new files, a full disk) the save is refused and nothing changes.
+// - Symbolic links anywhere on the path are followed as the kernel's
 //   protected_symlinks rule allows, whatever that switch says here (see
 //   ResolveSaveTarget); a link planted in a sticky folder is refused.
 // - A target that is not a regular file (pipe, device, socket) is refused at
 //   once: nothing here ever waits for another program, except up to a second
 //   for its lock.
+// - A file-size limit is an ordinary write error ("File too large"): the
+//   signal that would end the program is ignored by every save.
+// Copies go through a buffer of fixed size, whatever the size of the file.
 //
 // While writing, an exclusive advisory lock (flock) keeps other writers and
 // readers of this module out; a lock still held after a second is a failure.

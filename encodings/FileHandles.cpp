@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <thread>
@@ -19,29 +20,65 @@ namespace {
 
 // Leaves room for the prefix and suffix within the 255 bytes of a file name.
 constexpr std::size_t MaxTempStemLength = 200;
+constexpr std::size_t MaxNameLength = 255;
 constexpr std::size_t RandomDigits = 16;
+constexpr std::size_t HashDigits = 16;
+constexpr char HashMark = '~';
+// Copies go through a buffer of this size, whatever the size of the file.
+constexpr std::size_t CopyBufferSize = 64 * 1024;
 constexpr int TempNameAttempts = 100;
-// Plain read and write permission, narrowed by the umask like any new file.
-constexpr mode_t NewFileMode = 0666;
 // Long enough for another save of a small file to finish, short enough that
 // the window does not seem to hang.
 constexpr std::chrono::milliseconds LockWait{1000};
 constexpr std::chrono::milliseconds LockPoll{10};
 
-std::string RandomSuffix() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
+std::string HexDigits(std::uint64_t value, std::size_t count) {
     static constexpr char Digits[] = "0123456789abcdef";
-    std::uint64_t value = generator();
-    std::string suffix(RandomDigits, '0');
-    for (char& digit : suffix) {
+    std::string text(count, '0');
+    for (char& digit : text) {
         digit = Digits[value & 0xF];
         value >>= 4;
     }
-    return suffix;
+    return text;
+}
+
+std::string RandomSuffix() {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    return HexDigits(generator(), RandomDigits);
+}
+
+// FNV-1a: stable between runs and builds, so that the next save finds the
+// temporaries of a killed one under the same name.
+std::uint64_t NameHash(const std::string& name) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+// The target name cut to at most length bytes; where it must be cut, the
+// hash of the whole name stands for what was cut away.
+std::string NameStem(const std::string& target, std::size_t length) {
+    if (target.size() <= length)
+        return target;
+    return target.substr(0, length - HashDigits - 1) + HashMark +
+           HexDigits(NameHash(target), HashDigits);
 }
 
 std::string TemporaryPrefix(const std::string& target) {
-    return "." + target.substr(0, MaxTempStemLength) + ".";
+    return "." + NameStem(target, MaxTempStemLength) + ".";
+}
+
+// An unnamed file gets its name through /proc, unless the process holds the
+// privilege to link it by descriptor; without /proc it could not be named
+// at the end, so it must not be started.
+bool UnnamedFileCanBeNamed(int fd) {
+    if (FileWriteHooks().UnnamedFilesUnlinkable)
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::faccessat(AT_FDCWD, self.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Locks a named temporary that is still at its name: a cleaner may have
@@ -91,6 +128,10 @@ TFileDescriptor::~TFileDescriptor() {
         ::close(m_fd);
 }
 
+std::string SiblingName(const std::string& target, std::string_view suffix) {
+    return NameStem(target, MaxNameLength - suffix.size()) + std::string(suffix);
+}
+
 std::string TemporaryName(const std::string& target, std::string_view suffix) {
     return TemporaryPrefix(target) + RandomSuffix() + std::string(suffix);
 }
@@ -126,21 +167,22 @@ TNamedTemporary CreateNamedTemporary(int folder, const std::string& target, std:
     return temp;
 }
 
-TNewFile::TNewFile(int folder, const std::string& target, const std::string& fileName)
+TNewFile::TNewFile(int folder, const std::string& target, const std::string& fileName, mode_t mode)
     : m_folder(folder), m_target(target), m_fileName(fileName) {
     if (!FileWriteHooks().NamedTemporaryOnly) {
-        m_file =
-            TFileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, NewFileMode));
+        m_file = TFileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (m_file.IsOpen()) {
             LockIsBusy(m_file.Get(), LOCK_EX);
-            return;
-        }
-        // Only a file system without unnamed files falls back; any other
-        // failure would strike a named temporary just the same.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            if (UnnamedFileCanBeNamed(m_file.Get()))
+                return;
+            m_file = TFileDescriptor();
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            // Only a file system without unnamed files falls back; any other
+            // failure would strike a named temporary just the same.
             throw EFCreateError(fileName, SystemReason(errno));
+        }
     }
-    TNamedTemporary temp = CreateNamedTemporary(folder, target, NewContentSuffix, NewFileMode);
+    TNamedTemporary temp = CreateNamedTemporary(folder, target, NewContentSuffix, mode);
     if (!temp.File.IsOpen())
         throw EFCreateError(fileName, SystemReason(errno));
     m_file = std::move(temp.File);
@@ -157,7 +199,9 @@ void TNewFile::Publish() {
         // linkat cannot replace a name, so the complete file gets a temporary
         // name first; the rename below replaces the target in one step.
         const std::string name = TemporaryName(m_target, NewContentSuffix);
-        int linked = ::linkat(m_file.Get(), "", m_folder, name.c_str(), AT_EMPTY_PATH);
+        int linked = FileWriteHooks().UnnamedFilesUnlinkable
+                         ? -1
+                         : ::linkat(m_file.Get(), "", m_folder, name.c_str(), AT_EMPTY_PATH);
         if (linked != 0) {
             // Linking by descriptor needs a privilege; the proc link does not.
             const std::string self = "/proc/self/fd/" + std::to_string(m_file.Get());
@@ -255,6 +299,32 @@ int WriteAll(int fd, std::string_view data, off_t offset) {
             offset += written;
     }
     return 0;
+}
+
+int CopyBytes(int source, int target, off_t size) {
+    std::vector<char> buffer(CopyBufferSize);
+    for (off_t done = 0; done < size;) {
+        const std::size_t want = static_cast<std::size_t>(
+            std::min<off_t>(size - done, static_cast<off_t>(CopyBufferSize)));
+        const ssize_t got = ::pread(source, buffer.data(), want, done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return EIO;
+        if (const int error =
+                WriteAll(target, {buffer.data(), static_cast<std::size_t>(got)}, done))
+            return error;
+        done += got;
+    }
+    return 0;
+}
+
+void SyncFolder(int folder) {
+    const TFileDescriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.IsOpen())
+        ::fsync(listing.Get());
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {

@@ -29,26 +29,54 @@ private:
 struct TFileWriteHooks {
     // Behave as on a file system that has no unnamed temporary files.
     bool NamedTemporaryOnly = false;
+    // Behave as without /proc on a kernel that lets only a privileged process
+    // give an unnamed file a name.
+    bool UnnamedFilesUnlinkable = false;
     // Runs when the new bytes are complete and about to take the target's place.
     std::function<void()> BeforeReplace;
+    // Runs after each step of a save that a kill could interrupt, named as
+    // in SaveSteps below.
+    std::function<void(std::string_view step)> AfterStep;
 };
 TFileWriteHooks& FileWriteHooks();
 
+// The steps after which AfterStep runs, in the order a save takes them.
+namespace SaveSteps {
+// Writing in place: the copy of the old bytes is complete and on the disk.
+inline constexpr std::string_view BackupWritten = "backup written";
+// Writing in place: the new bytes are over the old ones, the old tail not yet cut.
+inline constexpr std::string_view NewBytesWritten = "new bytes written";
+// Writing in place: the target holds exactly the new bytes, the copy not yet removed.
+inline constexpr std::string_view TargetComplete = "target complete";
+// Replacing: the new file has taken the target's name.
+inline constexpr std::string_view Published = "published";
+} // namespace SaveSteps
+
 // The name a temporary of this save gets beside the target "area.kml":
 // ".area.kml.<16 hex digits><suffix>". Recognisable per target, so that the
-// next save can find what a killed one left behind.
+// next save can find what a killed one left behind. A target name too long
+// to leave room for the rest keeps its beginning and a hash of the whole
+// name in its place, so that two long names differing only at the end never
+// share temporaries.
 inline constexpr std::string_view NewContentSuffix = ".tmp";
+// Copies aside of earlier versions, which hid them as ".<name>.<hex>.bak".
 inline constexpr std::string_view BackupSuffix = ".bak";
 std::string TemporaryName(const std::string& target, std::string_view suffix);
 bool IsTemporaryOf(const std::string& entry, const std::string& target, std::string_view suffix);
 
+// "<target><suffix>" where that fits in a file name, else the target's
+// beginning, "~", a hash of the whole target name and the suffix.
+std::string SiblingName(const std::string& target, std::string_view suffix);
+
 // A new file for the target name in the folder, invisible until Publish():
-// an unnamed file where the file system has them, else a named temporary.
-// Holds an exclusive lock from creation on, which is how other saves tell a
-// live temporary from one a killed save left. Throws EFCreateError.
+// an unnamed file where the file system has them and the process can name it
+// later, else a named temporary. Created with mode (narrowed by the umask),
+// never wider than the file it becomes. Holds an exclusive lock from creation
+// on, which is how other saves tell a live temporary from one a killed save
+// left. Throws EFCreateError.
 class TNewFile {
 public:
-    TNewFile(int folder, const std::string& target, const std::string& fileName);
+    TNewFile(int folder, const std::string& target, const std::string& fileName, mode_t mode);
     TNewFile(const TNewFile&) = delete;
     TNewFile& operator=(const TNewFile&) = delete;
     ~TNewFile();
@@ -96,6 +124,14 @@ bool ReadExactly(int fd, char* buffer, std::size_t count);
 // 0 when every byte reached the file at offset (or the current position when
 // offset is negative), else the error.
 int WriteAll(int fd, std::string_view data, off_t offset = -1);
+
+// Copies the first size bytes of source to the start of target through a
+// buffer of fixed size, so that a file of any size costs no more memory.
+// 0 on success, else the error (EIO for a source shorter than size).
+int CopyBytes(int source, int target, off_t size);
+
+// Flushes the folder's entries, so that a new name lasts through a power cut.
+void SyncFolder(int folder);
 
 // Same inode and device.
 bool SameFile(const struct stat& a, const struct stat& b);

@@ -1,10 +1,13 @@
 #include "FileReplace.h"
 
 #include "Compatibility.h"
+#include "FileAttributes.h"
 #include "FileHandles.h"
 #include "SaveTarget.h"
 
 #include <cerrno>
+#include <csignal>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -64,18 +67,24 @@ bool MustWriteInPlace(const struct stat& status) {
     return status.st_nlink > 1 || status.st_uid != ::geteuid();
 }
 
-void WriteByNewFile(const TSaveTarget& target, const std::string& fileName, std::string_view data) {
+void AfterStep(std::string_view step) {
+    if (FileWriteHooks().AfterStep)
+        FileWriteHooks().AfterStep(step);
+}
+
+// Replaces the target by a new file. False, with nothing changed, when the
+// new file could not carry the old one's group, attributes or mode.
+bool WriteByNewFile(const TSaveTarget& target, const TFileDescriptor& old,
+                    const std::string& fileName, std::string_view data) {
     RemoveStaleTemporaries(target.Folder.Get(), target.Name, false);
 
-    TNewFile file(target.Folder.Get(), target.Name, fileName);
-    if (target.Exists) {
-        // Only a privileged process can give the file to its old owner, and
-        // only then is the owner different at all.
-        [[maybe_unused]] const bool ownerKept =
-            ::fchown(file.Descriptor(), target.Status.st_uid, target.Status.st_gid) == 0;
-        if (::fchmod(file.Descriptor(), target.Status.st_mode & 07777) != 0)
-            throw EFCreateError(fileName, SystemReason(errno));
-    }
+    // A new file follows the umask like any other; a replacement starts
+    // private and takes the old file's rights once they are all copied.
+    constexpr mode_t NewFileMode = 0666;
+    TNewFile file(target.Folder.Get(), target.Name, fileName,
+                  target.Exists ? CreationMode(target.Status) : NewFileMode);
+    if (target.Exists && !CopyFileAttributes(old.Get(), target.Status, file.Descriptor()))
+        return false;
     if (const int error = WriteAll(file.Descriptor(), data))
         throw EWriteError(SystemReason(error));
     if (::fsync(file.Descriptor()) != 0)
@@ -84,57 +93,58 @@ void WriteByNewFile(const TSaveTarget& target, const std::string& fileName, std:
         FileWriteHooks().BeforeReplace();
     file.Publish();
     // The rename lasts through a power cut only once the folder is on disk.
-    const TFileDescriptor folder(
-        ::openat(target.Folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen())
-        ::fsync(folder.Get());
+    SyncFolder(target.Folder.Get());
+    AfterStep(SaveSteps::Published);
     RemoveStaleTemporaries(target.Folder.Get(), target.Name, true);
+    return true;
 }
 
-std::string ReadWhole(int fd, off_t size) {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got =
-            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw EReadError(SystemReason(errno));
-        if (got == 0)
-            throw EReadError();
-        done += static_cast<std::size_t>(got);
-    }
-    return bytes;
+// How many names "area.kml.bak", "area.kml.bak2", ... a save tries before it
+// gives up on keeping a copy, and so on the save.
+constexpr int BackupNameAttempts = 100;
+
+std::string BackupName(const std::string& target, int attempt) {
+    std::string suffix(BackupSuffix);
+    if (attempt > 1)
+        suffix += std::to_string(attempt);
+    return SiblingName(target, suffix);
 }
 
-// The old bytes in a named file beside the target, so that even a save killed
-// while writing in place leaves them on disk; where the folder admits no new
-// file the copy in memory must do.
+// A complete copy of the old bytes beside the target, on the disk before the
+// target is touched, so that a save killed while writing in place leaves them
+// where a person finds them. Made only under a free name: an existing one may
+// be the only copy a killed save left. Removed on request alone.
 class TBackup {
 public:
-    TBackup(int folder, const std::string& target, std::string_view bytes) : m_folder(folder) {
-        TNamedTemporary temp = CreateNamedTemporary(folder, target, BackupSuffix, 0600);
-        if (!temp.File.IsOpen()) {
-            if (errno == EACCES || errno == EPERM || errno == EROFS)
-                return;
-            throw EWriteError(SystemReason(errno));
+    TBackup(const TSaveTarget& target, const TFileDescriptor& old, const std::string& fileName)
+        : m_folder(target.Folder.Get()) {
+        int error = EEXIST;
+        for (int attempt = 1; attempt <= BackupNameAttempts && error == EEXIST; ++attempt) {
+            m_name = BackupName(target.Name, attempt);
+            m_file = TFileDescriptor(::openat(m_folder, m_name.c_str(),
+                                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                              S_IRUSR | S_IWUSR));
+            error = m_file.IsOpen() ? 0 : errno;
         }
-        m_name = std::move(temp.Name);
-        m_file = std::move(temp.File);
-        int error = WriteAll(m_file.Get(), bytes);
+        if (error != 0) {
+            m_name.clear();
+            throw EFCreateError(fileName, NoRoomForCopy(error));
+        }
+        error = CopyBytes(old.Get(), m_file.Get(), target.Status.st_size);
         if (error == 0 && ::fsync(m_file.Get()) != 0)
             error = errno;
         if (error != 0) {
             Remove();
-            throw EWriteError(SystemReason(error));
+            throw EFCreateError(fileName, NoRoomForCopy(error));
         }
+        SyncFolder(m_folder);
     }
     TBackup(const TBackup&) = delete;
     TBackup& operator=(const TBackup&) = delete;
-    // Removed only on request: one left behind by a failed restore is the
-    // only whole copy of the old bytes.
     ~TBackup() = default;
+
+    const std::string& Name() const { return m_name; }
+    int Descriptor() const { return m_file.Get(); }
 
     void Remove() {
         if (!m_name.empty())
@@ -143,39 +153,58 @@ public:
     }
 
 private:
+    static std::string NoRoomForCopy(int error) {
+        return "no copy of the old contents can be kept beside it (" + SystemReason(error) + ")";
+    }
+
     int m_folder;
     std::string m_name;
     TFileDescriptor m_file;
 };
 
-int OverwriteWith(int fd, std::string_view bytes) {
-    // Writing over the old blocks before truncating needs no more room than
-    // the longer of the two contents, so putting old bytes back always fits.
-    if (const int error = WriteAll(fd, bytes, 0))
-        return error;
-    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+int FlushAndCut(int fd, off_t size) {
+    if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0)
         return errno;
     return 0;
 }
 
-void WriteInPlace(const TSaveTarget& target, const TFileDescriptor& file, std::string_view data) {
-    const std::string old = ReadWhole(file.Get(), target.Status.st_size);
+void WriteInPlace(const TSaveTarget& target, const TFileDescriptor& file,
+                  const std::string& fileName, std::string_view data) {
     RemoveStaleTemporaries(target.Folder.Get(), target.Name, false);
-    TBackup backup(target.Folder.Get(), target.Name, old);
+    TBackup backup(target, file, fileName);
+    AfterStep(SaveSteps::BackupWritten);
     if (FileWriteHooks().BeforeReplace)
         FileWriteHooks().BeforeReplace();
-    if (const int error = OverwriteWith(file.Get(), data)) {
-        if (OverwriteWith(file.Get(), old) == 0)
-            backup.Remove();
-        throw EWriteError(SystemReason(error));
+    // Writing over the old blocks before cutting needs no more room than the
+    // longer of the two contents, so putting the old bytes back always fits.
+    int error = WriteAll(file.Get(), data, 0);
+    if (error == 0) {
+        AfterStep(SaveSteps::NewBytesWritten);
+        error = FlushAndCut(file.Get(), static_cast<off_t>(data.size()));
     }
+    if (error != 0) {
+        const off_t oldSize = target.Status.st_size;
+        if (CopyBytes(backup.Descriptor(), file.Get(), oldSize) == 0 &&
+            FlushAndCut(file.Get(), oldSize) == 0) {
+            backup.Remove();
+            throw EWriteError(SystemReason(error));
+        }
+        throw EWriteError(SystemReason(error) + "; the old contents are in " + backup.Name());
+    }
+    AfterStep(SaveSteps::TargetComplete);
     backup.Remove();
     RemoveStaleTemporaries(target.Folder.Get(), target.Name, true);
+}
+
+// A size limit must fail the write, not end the program with its window.
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace
 
 void ReplaceFile(const std::string& fileName, std::string_view data) {
+    IgnoreFileSizeSignal();
     TSaveTarget target = ResolveSaveTarget(fileName);
     TFileDescriptor old;
     if (target.Exists) {
@@ -185,12 +214,14 @@ void ReplaceFile(const std::string& fileName, std::string_view data) {
         // be replaced either. The lock is held until the save is over.
         old = OpenLocked(target, O_RDWR, fileName);
         if (target.Exists && MustWriteInPlace(target.Status))
-            return WriteInPlace(target, old, data);
+            return WriteInPlace(target, old, fileName, data);
     }
-    WriteByNewFile(target, fileName, data);
+    if (!WriteByNewFile(target, old, fileName, data))
+        WriteInPlace(target, old, fileName, data);
 }
 
 void AppendToFile(const std::string& fileName, std::string_view data) {
+    IgnoreFileSizeSignal();
     TSaveTarget target;
     TFileDescriptor file;
     try {

@@ -25,16 +25,6 @@ TPathParts SplitPath(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// The folder part is opened relative to the folder that held the link, as the
-// kernel resolves a relative link. O_PATH: a folder we may search and write
-// but not list is still a place to save in.
-TFileDescriptor OpenFolder(int base, const std::string& folder, const std::string& fileName) {
-    TFileDescriptor handle(::openat(base, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!handle.IsOpen())
-        throw EFCreateError(fileName, SystemReason(errno));
-    return handle;
-}
-
 std::string ReadLink(int folder, const std::string& name, const std::string& fileName) {
     std::string text(PATH_MAX, '\0');
     const ssize_t length = ::readlinkat(folder, name.c_str(), text.data(), text.size());
@@ -51,6 +41,56 @@ bool NamesAFolder(const std::string& name) {
     return name.empty() || name == "." || name == "..";
 }
 
+TFileDescriptor OpenAt(int base, const char* name, int flags, const std::string& fileName) {
+    TFileDescriptor handle(::openat(base, name, flags | O_CLOEXEC));
+    if (!handle.IsOpen())
+        throw EFCreateError(fileName, SystemReason(errno));
+    return handle;
+}
+
+void RefuseUnlessFollowable(int folder, const struct stat& link, const std::string& fileName) {
+    struct stat folderStatus;
+    if (::fstat(folder, &folderStatus) != 0)
+        throw EFCreateError(fileName, SystemReason(errno));
+    if (!LinkMayBeFollowed(folderStatus, link))
+        throw EFCreateError(fileName, SystemReason(EACCES));
+}
+
+// Opens the folder at path relative to base one part at a time, as the
+// kernel would, but holding every link it meets to the rule above. O_PATH: a
+// folder we may search and write but not list is still a place to save in.
+// Each part is opened without following links, so a link swapped in after
+// the check is refused, not followed.
+TFileDescriptor OpenFolder(int base, const std::string& path, const std::string& fileName,
+                           int& hops) {
+    constexpr int FolderFlags = O_PATH | O_DIRECTORY;
+    TFileDescriptor folder = OpenAt(path.starts_with('/') ? AT_FDCWD : base,
+                                    path.starts_with('/') ? "/" : ".", FolderFlags, fileName);
+    std::size_t at = 0;
+    while (at < path.size()) {
+        std::size_t end = path.find('/', at);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        struct stat status;
+        if (::fstatat(folder.Get(), part.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            throw EFCreateError(fileName, SystemReason(errno));
+        if (S_ISLNK(status.st_mode)) {
+            if (++hops > MaxLinkHops)
+                throw EFCreateError(fileName, SystemReason(ELOOP));
+            RefuseUnlessFollowable(folder.Get(), status, fileName);
+            const std::string text = ReadLink(folder.Get(), part, fileName);
+            folder = OpenFolder(folder.Get(), text, fileName, hops);
+            continue;
+        }
+        folder = OpenAt(folder.Get(), part.c_str(), FolderFlags | O_NOFOLLOW, fileName);
+    }
+    return folder;
+}
+
 } // namespace
 
 bool LinkMayBeFollowed(const struct stat& folder, const struct stat& link) {
@@ -63,8 +103,9 @@ bool LinkMayBeFollowed(const struct stat& folder, const struct stat& link) {
 TSaveTarget ResolveSaveTarget(const std::string& fileName) {
     TSaveTarget target;
     TPathParts parts = SplitPath(fileName);
-    target.Folder = OpenFolder(AT_FDCWD, parts.Folder, fileName);
-    for (int hop = 0;; ++hop) {
+    int hops = 0;
+    target.Folder = OpenFolder(AT_FDCWD, parts.Folder, fileName, hops);
+    for (;;) {
         if (NamesAFolder(parts.Name))
             throw EFCreateError(fileName, SystemReason(EISDIR));
         target.Name = parts.Name;
@@ -78,14 +119,10 @@ TSaveTarget ResolveSaveTarget(const std::string& fileName) {
         target.Exists = true;
         if (!S_ISLNK(target.Status.st_mode))
             return target;
-        if (hop == MaxLinkHops)
+        if (++hops > MaxLinkHops)
             throw EFCreateError(fileName, SystemReason(ELOOP));
-        struct stat folderStatus;
-        if (::fstat(target.Folder.Get(), &folderStatus) != 0)
-            throw EFCreateError(fileName, SystemReason(errno));
-        if (!LinkMayBeFollowed(folderStatus, target.Status))
-            throw EFCreateError(fileName, SystemReason(EACCES));
+        RefuseUnlessFollowable(target.Folder.Get(), target.Status, fileName);
         parts = SplitPath(ReadLink(target.Folder.Get(), target.Name, fileName));
-        target.Folder = OpenFolder(target.Folder.Get(), parts.Folder, fileName);
+        target.Folder = OpenFolder(target.Folder.Get(), parts.Folder, fileName, hops);
     }
 }

@@ -19,12 +19,12 @@ struct TSaveTarget {
     struct stat Status {};
 };
 
-// Follows symbolic links in the last part of the path by the rule of the
-// kernel's protected_symlinks, whatever that switch says on this machine: in
-// a sticky folder that anyone may write, only a link owned by the follower or
-// by the folder's owner is followed, because anyone else could have planted it
-// there to make us overwrite a file of theirs choosing. Links in the folder
-// part are the kernel's business.
+// Follows every symbolic link on the path, in the folder part as in the last
+// part, by the rule of the kernel's protected_symlinks, whatever that switch
+// says on this machine (it covers only the last part): in a sticky folder
+// that anyone may write, only a link owned by the follower or by the folder's
+// owner is followed, because anyone else could have planted it there to make
+// us write where they choose.
 //
 // Throws EFCreateError with fileName and the reason: folder missing or not a
 // folder, a planted link ("Permission denied"), too many links, the name too

@@ -8,6 +8,7 @@
 #include "FileBytes.h"
 #include "FolderSnapshot.h"
 #include "TempFolder.h"
+#include "WriteHooksGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -40,26 +41,18 @@ std::string OldTarget(const TTempFolder& folder, bool secondName) {
     return file;
 }
 
-// Restores the writer's seams whatever the test did with them.
-class THooksGuard {
-public:
-    THooksGuard() = default;
-    THooksGuard(const THooksGuard&) = delete;
-    THooksGuard& operator=(const THooksGuard&) = delete;
-    ~THooksGuard() { FileWriteHooks() = TFileWriteHooks(); }
-};
-
 struct TKilledSave {
     const char* name;
     bool secondName;
     std::string_view leftover;
 };
 
+// A copy aside of a file written in place is not removed: it may be the only
+// whole copy of the old bytes (see SaveFaultTableTest).
 TEST(SaveStringsToFile, NextSaveRemovesWhatAKilledSaveLeft) {
     const THooksGuard hooks;
     const TKilledSave saves[] = {
         {"new content in a named temporary", false, NewContentSuffix},
-        {"copy aside of a file written in place", true, BackupSuffix},
     };
     for (const TKilledSave& save : saves) {
         SCOPED_TRACE(save.name);

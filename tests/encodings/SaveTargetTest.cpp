@@ -108,6 +108,8 @@ struct TPlantedLink {
     bool folderOfOtherUser;
     bool linkOfOtherUser;
     bool followed;
+    // The link names the folder the file is saved in, not the file.
+    bool inFolderPart = false;
 };
 
 TEST(SaveStringsToFile, FollowsLinksOnlyAsProtectedLinksAllow) {
@@ -118,6 +120,9 @@ TEST(SaveStringsToFile, FollowsLinksOnlyAsProtectedLinksAllow) {
         {"sticky folder open to all, link of our own", 01777, false, false, true},
         {"sticky folder of the link's owner", 01777, true, true, true},
         {"folder open to all without the sticky bit", 0777, false, true, true},
+        {"sticky folder open to all, link of another user to a folder", 01777, false, true, false,
+         true},
+        {"sticky folder open to all, link of our own to a folder", 01777, false, false, true, true},
     };
     for (const TPlantedLink& link : links) {
         SCOPED_TRACE(link.name);
@@ -129,13 +134,16 @@ TEST(SaveStringsToFile, FollowsLinksOnlyAsProtectedLinksAllow) {
         if (link.folderOfOtherUser) {
             ASSERT_EQ(::chown(shared.c_str(), OtherUser, OtherUser), 0);
         }
-        const std::string victim = folder.Path("victim");
+        ASSERT_EQ(::mkdir(folder.Path("private").c_str(), 0700), 0);
+        const std::string victim = folder.Path("private/area.kml");
         WriteFileBytes(victim, OldBytes);
-        const std::string file = shared + "/area.kml";
+        const std::string linkTarget = link.inFolderPart ? folder.Path("private") : victim;
+        const std::string linkName = shared + (link.inFolderPart ? "/nd" : "/area.kml");
+        const std::string file = shared + (link.inFolderPart ? "/nd/area.kml" : "/area.kml");
         if (link.linkOfOtherUser) {
-            ASSERT_TRUE(RunAsOtherUser("ln -s " + victim + " " + file)) << "setpriv failed";
+            ASSERT_TRUE(RunAsOtherUser("ln -s " + linkTarget + " " + linkName)) << "setpriv failed";
         } else {
-            ASSERT_EQ(::symlink(victim.c_str(), file.c_str()), 0);
+            ASSERT_EQ(::symlink(linkTarget.c_str(), linkName.c_str()), 0);
         }
         const TFolderSnapshot before = Snapshot(folder.Root());
 
