@@ -1,0 +1,179 @@
+// The project's own elementary functions: exact results where IEEE 754 or
+// symmetry fixes them, and the error bounds against MPFR on a sample of
+// arguments and on the worst cases the long sweep found.
+
+#include "DoubleMath.h"
+#include "ExtendedMath.h"
+#include "MathBounds.h"
+#include "MathReference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
+constexpr Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended PiExtended = 3.14159265358979323846264338327950288L;
+constexpr Extended ThreeQuarterPi = 0x9.6cbe3f9990e91a8p-2L; // nearest to 3 Pi/4
+constexpr int SampleSize = 20000;
+
+bool SameBits(Extended a, Extended b) {
+    return (a == b && std::signbit(a) == std::signbit(b)) || (std::isnan(a) && std::isnan(b));
+}
+
+TEST(SinCosExtended, KeepsTheSignOfZero) {
+    for (const Extended zero : {Extended{0}, -Extended{0}}) {
+        EXPECT_TRUE(SameBits(SinExtended(zero), zero));
+        EXPECT_EQ(CosExtended(zero), 1);
+        const TSinCosDouble d = SinCosDouble(static_cast<double>(zero));
+        EXPECT_TRUE(SameBits(d.Sin, zero));
+        EXPECT_EQ(d.Cos, 1);
+    }
+}
+
+TEST(SinCosExtended, GivesNaNBeyondItsRange) {
+    for (const Extended x : {0x1p63L, -0x1p63L, 0x1p100L, Infinity, -Infinity, NaN}) {
+        SCOPED_TRACE(HexText(x));
+        EXPECT_TRUE(std::isnan(SinExtended(x)));
+        EXPECT_TRUE(std::isnan(CosExtended(x)));
+    }
+    const Extended largest = std::nextafter(0x1p63L, Extended{0});
+    EXPECT_FALSE(std::isnan(SinExtended(largest)));
+}
+
+TEST(SinCosExtended, SinAndCosAreThoseOfOneReductionAndOddAndEven) {
+    TMathArguments arguments(1);
+    for (int i = 0; i < SampleSize; ++i) {
+        const Extended x = arguments.Angle();
+        const TSinCos both = SinCosExtended(x);
+        ASSERT_TRUE(SameBits(both.Sin, SinExtended(x))) << HexText(x);
+        ASSERT_TRUE(SameBits(both.Cos, CosExtended(x))) << HexText(x);
+        ASSERT_TRUE(SameBits(SinExtended(-x), -both.Sin)) << HexText(x);
+        ASSERT_TRUE(SameBits(CosExtended(-x), both.Cos)) << HexText(x);
+    }
+}
+
+TEST(SinCosExtended, StayWithinTheirBoundOnASample) {
+    TMathArguments arguments(2);
+    for (int i = 0; i < SampleSize; ++i) {
+        const Extended x = arguments.Angle();
+        const TSinCos r = SinCosExtended(x);
+        ASSERT_LE(UlpError(TMathFunction::Sin, r.Sin, x, 0, ExtendedBits), ExtendedBoundUlp)
+            << HexText(x);
+        ASSERT_LE(UlpError(TMathFunction::Cos, r.Cos, x, 0, ExtendedBits), ExtendedBoundUlp)
+            << HexText(x);
+    }
+}
+
+// Next to the multiples of Pi/2 the result is the small remainder itself:
+// any error of the reduction would show here first.
+TEST(SinCosExtended, StayWithinTheirBoundNextToMultiplesOfHalfPi) {
+    for (std::int64_t k = 1; k <= 2000; ++k) {
+        for (int ulps = -2; ulps <= 2; ++ulps) {
+            const Extended x = NearMultipleOfHalfPi(k, ulps);
+            const TSinCos r = SinCosExtended(x);
+            ASSERT_LE(UlpError(TMathFunction::Sin, r.Sin, x, 0, ExtendedBits), ExtendedBoundUlp)
+                << HexText(x);
+            ASSERT_LE(UlpError(TMathFunction::Cos, r.Cos, x, 0, ExtendedBits), ExtendedBoundUlp)
+                << HexText(x);
+        }
+    }
+    for (std::int64_t k = std::int64_t{1} << 40; k < std::int64_t{1} << 62; k = k * 3 + 1) {
+        const Extended x = NearMultipleOfHalfPi(k, 0);
+        const TSinCos r = SinCosExtended(x);
+        EXPECT_LE(UlpError(TMathFunction::Sin, r.Sin, x, 0, ExtendedBits), ExtendedBoundUlp)
+            << HexText(x);
+        EXPECT_LE(UlpError(TMathFunction::Cos, r.Cos, x, 0, ExtendedBits), ExtendedBoundUlp)
+            << HexText(x);
+    }
+}
+
+struct TZeroCase {
+    Extended Y;
+    Extended X;
+    Extended Expected;
+};
+
+TEST(Atan2Extended, GivesTheIEEEResultsForZerosAndInfinities) {
+    const Extended half = PiExtended / 2;
+    const Extended quarter = PiExtended / 4;
+    const std::vector<TZeroCase> cases = {
+        {0, 0, 0},
+        {-Extended{0}, 0, -Extended{0}},
+        {0, -Extended{0}, PiExtended},
+        {-Extended{0}, -Extended{0}, -PiExtended},
+        {0, 5, 0},
+        {-Extended{0}, 5, -Extended{0}},
+        {0, -5, PiExtended},
+        {-Extended{0}, -5, -PiExtended},
+        {5, 0, half},
+        {-5, -Extended{0}, -half},
+        {Infinity, Infinity, quarter},
+        {-Infinity, Infinity, -quarter},
+        {Infinity, -Infinity, ThreeQuarterPi},
+        {-Infinity, -Infinity, -ThreeQuarterPi},
+        {Infinity, 5, half},
+        {-Infinity, -5, -half},
+        {5, Infinity, 0},
+        {-5, Infinity, -Extended{0}},
+        {5, -Infinity, PiExtended},
+        {-5, -Infinity, -PiExtended},
+    };
+    for (const TZeroCase& c : cases) {
+        SCOPED_TRACE(HexText(c.Y) + " " + HexText(c.X));
+        EXPECT_TRUE(SameBits(Atan2Extended(c.Y, c.X), c.Expected))
+            << HexText(Atan2Extended(c.Y, c.X));
+        EXPECT_TRUE(SameBits(Atan2Double(static_cast<double>(c.Y), static_cast<double>(c.X)),
+                             static_cast<double>(c.Expected)));
+    }
+    EXPECT_TRUE(std::isnan(Atan2Extended(NaN, 1)));
+    EXPECT_TRUE(std::isnan(Atan2Extended(1, NaN)));
+}
+
+TEST(Atan2Extended, StaysWithinItsBoundOnASample) {
+    TMathArguments arguments(3);
+    for (int i = 0; i < SampleSize; ++i) {
+        Extended y = 0;
+        Extended x = 0;
+        arguments.Atan2Pair(y, x);
+        ASSERT_LE(UlpError(TMathFunction::Atan2, Atan2Extended(y, x), y, x, ExtendedBits),
+                  ExtendedBoundUlp)
+            << HexText(y) << " " << HexText(x);
+    }
+}
+
+TEST(DoubleMath, StaysWithinItsBoundOnASample) {
+    TMathArguments arguments(4);
+    for (int i = 0; i < SampleSize; ++i) {
+        const double a = arguments.DoubleAngle();
+        const TSinCosDouble r = SinCosDouble(a);
+        ASSERT_LE(UlpError(TMathFunction::Sin, r.Sin, a, 0, DoubleBits), DoubleBoundUlp) << a;
+        ASSERT_LE(UlpError(TMathFunction::Cos, r.Cos, a, 0, DoubleBits), DoubleBoundUlp) << a;
+        double y = 0;
+        double x = 0;
+        arguments.Atan2DoublePair(y, x);
+        ASSERT_LE(UlpError(TMathFunction::Atan2, Atan2Double(y, x), y, x, DoubleBits),
+                  DoubleBoundUlp)
+            << y << " " << x;
+        const double s = arguments.ArcSinArgument();
+        ASSERT_LE(UlpError(TMathFunction::ArcSin, ArcSinDouble(s), s, 0, DoubleBits),
+                  DoubleBoundUlp)
+            << s;
+    }
+}
+
+TEST(DoubleMath, ArcSinIsOddAndEndsAtTheQuarterTurns) {
+    EXPECT_EQ(ArcSinDouble(1), static_cast<double>(PiExtended / 2));
+    EXPECT_EQ(ArcSinDouble(-1), -static_cast<double>(PiExtended / 2));
+    EXPECT_TRUE(SameBits(ArcSinDouble(-0.0), -0.0));
+    EXPECT_TRUE(std::isnan(ArcSinDouble(std::nextafter(1.0, 2.0))));
+    EXPECT_TRUE(std::isnan(ArcSinDouble(NAN)));
+    for (const double s : {0.1, 0.5, 0.75, 0.999999})
+        EXPECT_EQ(ArcSinDouble(-s), -ArcSinDouble(s));
+}
+
+} // namespace
