@@ -92,6 +92,69 @@ TEST(SinCosExtended, StayWithinTheirBoundNextToMultiplesOfHalfPi) {
     }
 }
 
+struct TWorstArgument {
+    TMathFunction Function;
+    Extended Y;
+    Extended X;
+    double Found; // ulp, as the sweep found it
+};
+
+// The largest errors of the long sweep (MathSweepTest.cpp): each stays
+// within its bound and where it was found.
+TEST(ElementaryFunctions, StayWithinTheirBoundAtTheWorstCasesFound) {
+    constexpr double FoundTolerance = 0.0001;
+    const std::vector<TWorstArgument> extended = {
+        {TMathFunction::Sin, 0xc.9d90949309d5444p+1L, 0, 0.5209},
+        {TMathFunction::Sin, 0xb.5973f7515ce1a1fp+25L, 0, 0.5180},
+        {TMathFunction::Sin, 0xf.52093917eff3335p+39L, 0, 0.5176},
+        {TMathFunction::Cos, 0xb.fa990048f071396p-1L, 0, 0.5154},
+        {TMathFunction::Cos, 0x9.367feff887de031p-1L, 0, 0.5151},
+        {TMathFunction::Cos, 0xf.ffa05ce51d1c0b5p+59L, 0, 0.5117},
+        {TMathFunction::Atan2, -0xd.0c5d79c44c8bc47p+1L, 0x9.7457e7a73c44e4bp+0L, 0.5000},
+        {TMathFunction::Atan2, -0xb.34ba101d3c5ada3p+7L, -0xb.83526111d200105p+15L, 0.5000},
+    };
+    for (const TWorstArgument& w : extended) {
+        SCOPED_TRACE(HexText(w.Y) + " " + HexText(w.X));
+        const Extended result = w.Function == TMathFunction::Sin   ? SinExtended(w.Y)
+                                : w.Function == TMathFunction::Cos ? CosExtended(w.Y)
+                                                                   : Atan2Extended(w.Y, w.X);
+        const double error = UlpError(w.Function, result, w.Y, w.X, ExtendedBits);
+        EXPECT_LE(error, ExtendedBoundUlp);
+        EXPECT_NEAR(error, w.Found, FoundTolerance);
+    }
+    const std::vector<TWorstArgument> doubles = {
+        {TMathFunction::Sin, -0xe.1077ab1b1f48p-7L, 0, 1.4234},
+        {TMathFunction::Cos, -0xf.81f4d718bca5p-1L, 0, 1.4208},
+        {TMathFunction::ArcSin, -0xf.a8208de28feep-6L, 0, 2.2340},
+        {TMathFunction::ArcSin, -0xf.a91900e7264ap-6L, 0, 2.0917},
+        {TMathFunction::Atan2, 0xf.fb134ee7e49f8p+12L, 0xf.fafd30896bf5p+16L, 1.4145},
+        {TMathFunction::Atan2, 0xc.0eb14b72b823p+9L, 0x9.a9508c3eea508p+16L, 1.4004},
+    };
+    for (const TWorstArgument& w : doubles) {
+        SCOPED_TRACE(HexText(w.Y) + " " + HexText(w.X));
+        const auto y = static_cast<double>(w.Y);
+        const auto x = static_cast<double>(w.X);
+        double result = 0;
+        switch (w.Function) {
+        case TMathFunction::Sin:
+            result = SinCosDouble(y).Sin;
+            break;
+        case TMathFunction::Cos:
+            result = SinCosDouble(y).Cos;
+            break;
+        case TMathFunction::ArcSin:
+            result = ArcSinDouble(y);
+            break;
+        case TMathFunction::Atan2:
+            result = Atan2Double(y, x);
+            break;
+        }
+        const double error = UlpError(w.Function, result, y, x, DoubleBits);
+        EXPECT_LE(error, DoubleBoundUlp);
+        EXPECT_NEAR(error, w.Found, FoundTolerance);
+    }
+}
+
 struct TZeroCase {
     Extended Y;
     Extended X;

@@ -18,6 +18,24 @@
 #include <string>
 #include <vector>
 
+// The largest errors found with the default seed, a million arguments each
+// (ulp of the result; arguments as written by %La):
+//   SinExtended    0.5209  0xc.9d90949309d5444p+1
+//                  0.5180  0xb.5973f7515ce1a1fp+25
+//                  0.5176  0xf.52093917eff3335p+39
+//   CosExtended    0.5154  0xb.fa990048f071396p-1
+//                  0.5151  0x9.367feff887de031p-1
+//                  0.5117  0xf.ffa05ce51d1c0b5p+59
+//   Atan2Extended  0.5000  -0xd.0c5d79c44c8bc47p+1, 0x9.7457e7a73c44e4bp+0
+//                  0.5000  -0xb.34ba101d3c5ada3p+7, -0xb.83526111d200105p+15
+//   SinCosDouble   1.4234  -0xe.1077ab1b1f48p-7 (sin)
+//                  1.4208  -0xf.81f4d718bca5p-1 (cos)
+//   ArcSinDouble   2.2340  -0xf.a8208de28feep-6
+//                  2.0917  -0xf.a91900e7264ap-6
+//   Atan2Double    1.4145  0xf.fb134ee7e49f8p+12, 0xf.fafd30896bf5p+16
+//                  1.4004  0xc.0eb14b72b823p+9, 0x9.a9508c3eea508p+16
+// ExtendedMathTest.cpp checks these on every run.
+
 #ifndef SELRECT_MATH_SWEEP_ARGUMENTS
 #define SELRECT_MATH_SWEEP_ARGUMENTS 1000000
 #endif
