@@ -21,12 +21,12 @@
 //  (L1) SinCosDouble, ArcSinDouble and Atan2Double are within 3 ulp (see
 //       DoubleMath.cpp): a relative error of 6 U. The budget LibmError = 8 U
 //       covers that; against MPFR on millions of arguments they stayed
-//       within 2.1 ulp.
-//  (L2) SinExtended, CosExtended and Atan2Extended are within 0.52 ulp of
-//       the extended result; for the arguments met here (sin and cos of at
-//       most 10 in magnitude: phi1 and delta up to 4, bearings up to 3 Pi;
-//       atan2 results up to Pi) that is below 2^-62.9 absolute. The budget
-//       ExtendedLibmError = 2^-58 leaves a factor of 30.
+//       within 2.3 ulp.
+//  (L2) SinExtended, CosExtended and Atan2Extended are within 0.6 ulp of
+//       the exact value (measured: 0.53); for the arguments met here (sin
+//       and cos of at most 10 in magnitude: phi1 and delta up to 4, bearings
+//       up to 3 Pi; atan2 results up to Pi) that is below 2^-62.7 absolute.
+//       The budget ExtendedLibmError = 2^-58 leaves a factor of 25.
 //  (L3) + - * / sqrt round correctly: U in double, 2^-64 in the extended format.
 //
 // Domain (else the extended path runs): |phi1| <= 4, |lambda1| <= 10^6,
