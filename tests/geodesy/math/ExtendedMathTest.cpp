@@ -155,6 +155,34 @@ TEST(ElementaryFunctions, StayWithinTheirBoundAtTheWorstCasesFound) {
     }
 }
 
+// The extended values closest to a multiple of Pi/2 (continued fractions of
+// Pi/2; none below 2^63 comes closer than 2^-68.7): the remainder is all
+// that is left of sin or cos there, to its last bit.
+TEST(SinCosExtended, StayWithinTheirBoundWhereAMultipleOfHalfPiComesClosest) {
+    const std::vector<Extended> closest = {
+        0xFB3AB09A4BA1D149p-15L, // 2^-68.2 from 351706309551275 Pi/2
+        0x8CFA9DCCAE6CF42Cp-54L, // 2^-67.2 from 359 Pi/2
+        0x92EBC57F85963E64p-3L,  // 2^-67.2 from 842468587426513207 Pi/2
+        0x9A09018F04F2C2D4p-34L, // 2^-66.3 from 411301173 Pi/2
+        0xFB53D14AA9C2F2C2p-61L, // 2^-65.7 from 5 Pi/2, the closest below 64
+        0xC90FDAA22168C235p-63L, // 2^-65.1 from Pi/2
+        0xE87A54CB76A1208Dp-58L, // 2^-64.2 from 37 Pi/2
+    };
+    for (const Extended x : closest) {
+        for (const Extended y : {x, std::nextafter(x, Extended{0}), std::nextafter(x, Infinity)}) {
+            SCOPED_TRACE(HexText(y));
+            const TSinCos r = SinCosExtended(y);
+            EXPECT_LE(UlpError(TMathFunction::Sin, r.Sin, y, 0, ExtendedBits), ExtendedBoundUlp);
+            EXPECT_LE(UlpError(TMathFunction::Cos, r.Cos, y, 0, ExtendedBits), ExtendedBoundUlp);
+            const TSinCosDouble d = SinCosDouble(static_cast<double>(y));
+            EXPECT_LE(UlpError(TMathFunction::Sin, d.Sin, static_cast<double>(y), 0, DoubleBits),
+                      DoubleBoundUlp);
+            EXPECT_LE(UlpError(TMathFunction::Cos, d.Cos, static_cast<double>(y), 0, DoubleBits),
+                      DoubleBoundUlp);
+        }
+    }
+}
+
 struct TZeroCase {
     Extended Y;
     Extended X;
