@@ -3,6 +3,8 @@
 
 #include "AngleText.h"
 #include "Corners.h"
+#include "DoubleMath.h"
+#include "ExtendedMath.h"
 #include "NumberText.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -148,6 +150,79 @@ void BM_ParseDMSText(benchmark::State& state) {
         benchmark::DoNotOptimize(ParseDMSText(texts[i++ % texts.size()], '.'));
 }
 BENCHMARK(BM_ParseDMSText);
+
+// The elementary functions of the corner computation against the C
+// library's on the same arguments: angles up to 4 radians, arcsine
+// arguments in -1..1, arctangent pairs of every quadrant.
+const std::vector<double>& MathArguments() {
+    static const std::vector<double> arguments = [] {
+        std::vector<double> result;
+        unsigned state = 54321;
+        for (int i = 0; i < 256; ++i) {
+            state = state * 1103515245u + 12345u;
+            result.push_back(static_cast<double>((state >> 8) & 0xFFFF) / 32768.0 - 1);
+        }
+        return result;
+    }();
+    return arguments;
+}
+
+template <typename F> void RunOnMathArguments(benchmark::State& state, F function) {
+    const std::vector<double>& a = MathArguments();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(function(a[i], a[(i + 1) % a.size()]));
+        i = (i + 1) % a.size();
+    }
+}
+
+void BM_SinCosExtended(benchmark::State& state) {
+    RunOnMathArguments(state, [](double x, double) { return SinCosExtended(4 * x); });
+}
+BENCHMARK(BM_SinCosExtended);
+void BM_LibrarySinCosExtended(benchmark::State& state) {
+    RunOnMathArguments(state, [](double x, double) {
+        const Extended a = 4 * static_cast<Extended>(x);
+        return TSinCos{std::sin(a), std::cos(a)};
+    });
+}
+BENCHMARK(BM_LibrarySinCosExtended);
+void BM_Atan2Extended(benchmark::State& state) {
+    RunOnMathArguments(state, [](double y, double x) { return Atan2Extended(y, x); });
+}
+BENCHMARK(BM_Atan2Extended);
+void BM_LibraryAtan2Extended(benchmark::State& state) {
+    RunOnMathArguments(state, [](double y, double x) {
+        return std::atan2(static_cast<Extended>(y), static_cast<Extended>(x));
+    });
+}
+BENCHMARK(BM_LibraryAtan2Extended);
+void BM_SinCosDouble(benchmark::State& state) {
+    RunOnMathArguments(state, [](double x, double) { return SinCosDouble(4 * x); });
+}
+BENCHMARK(BM_SinCosDouble);
+void BM_LibrarySinCosDouble(benchmark::State& state) {
+    RunOnMathArguments(state, [](double x, double) {
+        return TSinCosDouble{std::sin(4 * x), std::cos(4 * x)};
+    });
+}
+BENCHMARK(BM_LibrarySinCosDouble);
+void BM_ArcSinDouble(benchmark::State& state) {
+    RunOnMathArguments(state, [](double s, double) { return ArcSinDouble(s); });
+}
+BENCHMARK(BM_ArcSinDouble);
+void BM_LibraryArcSinDouble(benchmark::State& state) {
+    RunOnMathArguments(state, [](double s, double) { return std::asin(s); });
+}
+BENCHMARK(BM_LibraryArcSinDouble);
+void BM_Atan2Double(benchmark::State& state) {
+    RunOnMathArguments(state, [](double y, double x) { return Atan2Double(y, x); });
+}
+BENCHMARK(BM_Atan2Double);
+void BM_LibraryAtan2Double(benchmark::State& state) {
+    RunOnMathArguments(state, [](double y, double x) { return std::atan2(y, x); });
+}
+BENCHMARK(BM_LibraryAtan2Double);
 
 // Runs `calculate(center, sink)` on the benchmark centers in turn.
 template <class TCalculate> void RunOnCenters(benchmark::State& state, TCalculate calculate) {

@@ -20,8 +20,8 @@ TExtendedPoint CornerDegrees(double phi1, double lambda1, double h, double v, TC
     const Extended halfV = v / HalvingDivisor;
     const double d = HalfDiagonal(halfH, halfV);
     const Extended delta = d / static_cast<Extended>(EarthRadius);
-    const Extended bearing = corner == TCorner::RD ? Bearing(corner, 0, std::atan2(halfV, halfH))
-                                                   : Bearing(corner, std::atan2(halfH, halfV), 0);
+    const Extended bearing = corner == TCorner::RD ? Bearing(corner, 0, ArcTan2(halfV, halfH))
+                                                   : Bearing(corner, ArcTan2(halfH, halfV), 0);
     const double theta = RoundToDouble(bearing);
     const TGeoPoint destination = DestinationPoint(phi1, lambda1, theta, delta);
     return {destination.Lat * RadiansToDegrees, destination.Lon * RadiansToDegrees};
@@ -93,7 +93,7 @@ TGeoPoint DestinationPoint(double phi1, double lambda1, double theta, Extended d
     const Extended cosDelta = Cos(delta);
     const double phi2 = RoundToDouble(ArcSin(sinPhi1 * cosDelta + cosPhi1 * sinDelta * Cos(theta)));
     const Extended deltaLambda =
-        std::atan2(Sin(theta) * sinDelta * cosPhi1, cosDelta - sinPhi1 * Sin(phi2));
+        ArcTan2(Sin(theta) * sinDelta * cosPhi1, cosDelta - sinPhi1 * Sin(phi2));
     // No wrap into -Pi..Pi: a corner beyond the antimeridian keeps its longitude.
     const double lambda2 = RoundToDouble(lambda1 + deltaLambda);
     return {phi2, lambda2};

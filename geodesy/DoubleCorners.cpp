@@ -1,5 +1,6 @@
 #include "DoubleCorners.h"
 
+#include "DoubleMath.h"
 #include "SphereMath.h"
 
 #include <cmath>
@@ -14,15 +15,18 @@
 // instead of the exact one) are left out below and covered by the final
 // factor 2: the checks in Corner() keep every first-order term far below 1.
 //
-// Assumptions on the library:
-//  (L1) sin, cos, asin and atan2 in double are within 4 ulp, i.e. a relative
-//       error of LibmError = 8U. The C library promises "a few ulp"; against
-//       the extended functions on 5 million random arguments each of these
-//       stayed within 0.53 ulp, so the budget leaves a factor of 7.
-//  (L2) sinl, cosl and atan2l are within ExtendedLibmError = 2^-58 absolute
-//       for the arguments met here (sin and cos of at most 10 in magnitude:
-//       phi1 and delta up to 4, bearings up to 3 Pi; atan2l results up to Pi):
-//       32 ulp of an extended value near 1.
+// Assumptions on the elementary functions (the project's own, the same on
+// every platform; DoubleMath.h and ExtendedMath.h, measured against MPFR in
+// their tests):
+//  (L1) SinCosDouble, ArcSinDouble and Atan2Double are within 3 ulp (see
+//       DoubleMath.cpp): a relative error of 6 U. The budget LibmError = 8 U
+//       covers that; against MPFR on millions of arguments they stayed
+//       within 2.3 ulp.
+//  (L2) SinExtended, CosExtended and Atan2Extended are within 0.6 ulp of
+//       the exact value (measured: 0.53); for the arguments met here (sin
+//       and cos of at most 10 in magnitude: phi1 and delta up to 4, bearings
+//       up to 3 Pi; atan2 results up to Pi) that is below 2^-62.7 absolute.
+//       The budget ExtendedLibmError = 2^-58 leaves a factor of 25.
 //  (L3) + - * / sqrt round correctly: U in double, 2^-64 in the extended format.
 //
 // Domain (else the extended path runs): |phi1| <= 4, |lambda1| <= 10^6,
@@ -41,8 +45,9 @@
 //     those values (the RD bearing atan2(V/2, H/2) + Pi/2 equals Pi - alpha
 //     up to 2 Pi). d is within 1.01 U of the exact half diagonal and the
 //     quotient rounds once: 2.02 U. There the bearing is rounded to a double
-//     of magnitude at most 3 Pi (U |theta| <= 9.43 U) after atan2l and two
-//     extended operations (<= 2^-58 + 2^-62), then sinl/cosl (2^-58):
+//     of magnitude at most 3 Pi (U |theta| <= 9.43 U) after Atan2Extended
+//     and two extended operations (<= 2^-58 + 2^-62), then its sine and
+//     cosine (2^-58):
 //       e(sin theta), e(cos theta) <= BearingError = 12 U.
 //     With d = 0 both sides multiply the bearing's terms by sin 0 = 0 exactly.
 //  4. s = sin phi1 cos delta + cos phi1 sin delta cos theta, the arcsine's
@@ -55,8 +60,9 @@
 //     keeps the extended square root from failing). By the mean value
 //     theorem the two arguments give arcsines within E_s / c_lo. There:
 //     1 - x*x carries 2^-63, which the square root turns into at most
-//     2^-63 / c_lo and atan2 passes on with a factor |s| <= 1; atan2l
-//     2^-58; rounding to a double U |phi2| <= 1.58 U. Here asin: 8 U |phi2|.
+//     2^-63 / c_lo and atan2 passes on with a factor |s| <= 1; Atan2Extended
+//     2^-58; rounding to a double U |phi2| <= 1.58 U. Here ArcSinDouble:
+//     8 U |phi2| <= 12.57 U.
 //       e(phi2) <= (E_s + 2^-63) / c_lo + 2^-58 + 1.58 U + 12.57 U.
 //  6. Latitude in degrees: there RD(phi2 * 180/Pi) with the constant and
 //     the product in the extended format; here the double 180/Pi (U) and
@@ -120,10 +126,12 @@ TDoubleCorners::TDoubleCorners(double phi1, double lambda1, double h, double v) 
     if (!m_usable)
         return;
     m_lambda1 = lambda1;
-    m_sinPhi1 = std::sin(phi1);
-    m_cosPhi1 = std::cos(phi1);
-    m_sinDelta = std::sin(delta);
-    m_cosDelta = std::cos(delta);
+    const TSinCosDouble phi1Trig = SinCosDouble(phi1);
+    const TSinCosDouble deltaTrig = SinCosDouble(delta);
+    m_sinPhi1 = phi1Trig.Sin;
+    m_cosPhi1 = phi1Trig.Cos;
+    m_sinDelta = deltaTrig.Sin;
+    m_cosDelta = deltaTrig.Cos;
     // Any bearing serves when d = 0: sin delta = 0 removes it on both sides.
     m_sinAlpha = d == 0 ? 0 : static_cast<double>(halfH) / d;
     m_cosAlpha = d == 0 ? 1 : static_cast<double>(halfV) / d;
@@ -145,7 +153,7 @@ bool TDoubleCorners::Corner(TCorner corner, TBoundedCorner& result) const {
     if (!(sLargest <= LargestArcSinArgument))
         return false;
     const double cosLow = std::sqrt((1 - sLargest) * (1 + sLargest)) * (1 - BoundComputation);
-    const double phi2 = std::asin(s);
+    const double phi2 = ArcSinDouble(s);
     const double phi2Error = (m_sineError + SquareRootInput) / cosLow + Phi2Rounding;
     const double sinPhi2Error = m_sineError + SquareRootInput / cosLow + Phi2Rounding;
 
@@ -159,7 +167,7 @@ bool TDoubleCorners::Corner(TCorner corner, TBoundedCorner& result) const {
     const double rLow = std::sqrt(x * x + y * y) * (1 - BoundComputation) - (xError + yError);
     if (!(rLow > 0))
         return false;
-    const double deltaLambda = std::atan2(x, y);
+    const double deltaLambda = Atan2Double(x, y);
     const double deltaLambdaError =
         (xError + yError) / rLow + LibmError * std::fabs(deltaLambda) + ExtendedLibmError;
     const double lambda2 = m_lambda1 + deltaLambda;

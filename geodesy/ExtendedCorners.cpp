@@ -6,12 +6,14 @@ TExtendedCorners::TExtendedCorners(double phi1, double lambda1, double h, double
     const Extended halfV = v / HalvingDivisor;
     const double d = HalfDiagonal(halfH, halfV);
     const Extended delta = d / static_cast<Extended>(EarthRadius);
-    m_sinPhi1 = Sin(phi1);
-    m_cosPhi1 = Cos(phi1);
-    m_sinDelta = Sin(delta);
-    m_cosDelta = Cos(delta);
-    const Extended eastOverNorth = std::atan2(halfH, halfV);
-    const Extended northOverEast = std::atan2(halfV, halfH);
+    const TSinCos phi1Trig = SinCos(phi1);
+    const TSinCos deltaTrig = SinCos(delta);
+    m_sinPhi1 = phi1Trig.Sin;
+    m_cosPhi1 = phi1Trig.Cos;
+    m_sinDelta = deltaTrig.Sin;
+    m_cosDelta = deltaTrig.Cos;
+    const Extended eastOverNorth = ArcTan2(halfH, halfV);
+    const Extended northOverEast = ArcTan2(halfV, halfH);
     for (const TCorner corner : {TCorner::LT, TCorner::LD, TCorner::RT, TCorner::RD})
         m_theta[static_cast<std::size_t>(corner)] =
             RoundToDouble(Bearing(corner, eastOverNorth, northOverEast));
@@ -23,7 +25,7 @@ TExtendedPoint TExtendedCorners::Degrees(TCorner corner) const {
     const double phi2 =
         RoundToDouble(ArcSin(m_sinPhi1 * m_cosDelta + m_cosPhi1 * m_sinDelta * Cos(theta)));
     const Extended deltaLambda =
-        std::atan2(Sin(theta) * m_sinDelta * m_cosPhi1, m_cosDelta - m_sinPhi1 * Sin(phi2));
+        ArcTan2(Sin(theta) * m_sinDelta * m_cosPhi1, m_cosDelta - m_sinPhi1 * Sin(phi2));
     const double lambda2 = RoundToDouble(m_lambda1 + deltaLambda);
     return {phi2 * RadiansToDegrees, lambda2 * RadiansToDegrees};
 }

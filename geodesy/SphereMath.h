@@ -6,6 +6,7 @@
 #include "Corners.h"
 #include "Errors.h"
 #include "Extended.h"
+#include "ExtendedMath.h"
 
 #include <cmath>
 
@@ -24,11 +25,23 @@ constexpr Extended HalvingDivisor = 2;
 // left; such angles are defined to give 0.
 constexpr Extended TrigArgumentLimit = 0x1p63L;
 
+// The project's own functions, not the C library's: their last bits decide
+// texts, and they must be the same on every platform.
 inline Extended Sin(Extended x) {
-    return std::fabs(x) >= TrigArgumentLimit ? 0 : std::sin(x);
+    return std::fabs(x) >= TrigArgumentLimit ? 0 : SinExtended(x);
 }
 inline Extended Cos(Extended x) {
-    return std::fabs(x) >= TrigArgumentLimit ? 0 : std::cos(x);
+    return std::fabs(x) >= TrigArgumentLimit ? 0 : CosExtended(x);
+}
+// Both, from one reduction: the same bits as Sin and Cos.
+inline TSinCos SinCos(Extended x) {
+    if (std::fabs(x) >= TrigArgumentLimit)
+        return {0, 0};
+    return SinCosExtended(x);
+}
+
+inline Extended ArcTan2(Extended y, Extended x) {
+    return Atan2Extended(y, x);
 }
 
 inline Extended Sqrt(Extended x) {
@@ -40,7 +53,7 @@ inline Extended Sqrt(Extended x) {
 // Through atan2 rather than asin: an argument rounded just past +-1 within
 // millimetres of a pole must fail in the square root, not give NaN.
 inline Extended ArcSin(Extended x) {
-    return std::atan2(x, Sqrt(1 - x * x));
+    return ArcTan2(x, Sqrt(1 - x * x));
 }
 
 // The half diagonal in metres, rounded to a double as every corner uses it.

@@ -25,8 +25,9 @@ format=(clang-format-14)
 # dpkg-dev: dpkg-shlibdeps derives the package's library dependencies.
 package=(dpkg-dev desktop-file-utils xvfb xdotool)
 # xmllint, GDAL's ogrinfo and gpsbabel read back the files the tests write;
-# the command-line companion writes its JSON with nlohmann-json.
-unit=(libgtest-dev libbenchmark-dev libgeographiclib-dev nlohmann-json3-dev libxml2-utils
+# the command-line companion writes its JSON with nlohmann-json; MPFR gives the
+# exact values the elementary functions are checked against.
+unit=(libgtest-dev libbenchmark-dev libgeographiclib-dev nlohmann-json3-dev libmpfr-dev libxml2-utils
   gdal-bin gpsbabel desktop-file-utils)
 locales_needed=0
 for option in "$@"; do
