@@ -3,6 +3,7 @@
 
 #include "AnsiText.h"
 #include "QtWindowDriver.h"
+#include "WhenModalOpens.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,20 +26,6 @@ using C = TControlId;
 
 constexpr std::array<C, 8> Corners = {C::LTLat, C::LTLon, C::LDLat, C::LDLon,
                                       C::RTLat, C::RTLon, C::RDLat, C::RDLon};
-
-// Runs `inspect` on the next modal widget of its kind once it is open;
-// `inspect` closes it.
-template <class TModal> void WhenModalOpens(std::function<void(TModal&)> inspect) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
-        if (auto* modal = qobject_cast<TModal*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            inspect(*modal);
-        }
-    });
-    poll->start(0);
-}
 
 void CloseErrorBoxesAtOnce(TQtToolkit& toolkit) {
     toolkit.SetErrorBox([](QWidget& window, const QString& title, const QString& text) {
