@@ -9,8 +9,6 @@
 #include <QScreen>
 #include <QTranslator>
 
-#include <cstdio>
-
 namespace {
 
 constexpr char QtTranslationName[] = "qtbase";
@@ -28,10 +26,8 @@ std::unique_ptr<QApplication> StartApplication(const char* programName, char* pr
         // A platform plugin may start without a screen (linuxfb without a
         // framebuffer); Qt would abort on the first window.
         if (QGuiApplication::screens().isEmpty()) {
-            const QString line =
-                guard.TakeFailureLine(QStringLiteral("the platform \"%1\" has no screen")
-                                          .arg(QGuiApplication::platformName()));
-            std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+            guard.ReportFailure(QStringLiteral("the platform \"%1\" has no screen")
+                                    .arg(QGuiApplication::platformName()));
             return nullptr;
         }
     }

@@ -75,12 +75,13 @@ TStartupGuard::~TStartupGuard() {
     }
 }
 
-QString TStartupGuard::TakeFailureLine(const QString& fallbackCause) {
+void TStartupGuard::ReportFailure(const QString& fallbackCause) {
     TGuardState& state = State();
-    const std::lock_guard lock(state.Lock);
+    std::unique_lock lock(state.Lock);
     const QString line = FailureLine(state.ProgramName, Warnings(state.Held), fallbackCause);
     state.Held.clear();
-    return line;
+    lock.unlock();
+    PrintLine(line);
 }
 
 QString TStartupGuard::FailureLine(const std::string& programName, const std::vector<QString>& said,

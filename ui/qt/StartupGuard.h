@@ -21,9 +21,9 @@ public:
 
     // For a start-up that went through but gave nothing to show a window on
     // (the linuxfb platform without a framebuffer starts with no screen):
-    // the line naming the cause, from the warnings held so far, which are
-    // then dropped.
-    QString TakeFailureLine(const QString& fallbackCause);
+    // prints the line naming the cause, from the warnings held so far, which
+    // are then dropped; `fallbackCause` where Qt said nothing.
+    void ReportFailure(const QString& fallbackCause);
 
     // The line printed for a failed start-up, given what Qt said first.
     static QString FailureLine(const std::string& programName, const std::vector<QString>& said,
