@@ -104,8 +104,6 @@ int main(int argc, char* argv[]) {
     const int clicks = ClicksFromArguments(argc, argv);
     // Started as the program starts, so that the figures are the program's.
     const auto app = StartApplication("window_commands_bench", argv[0]);
-    if (!app)
-        return EXIT_FAILURE;
 
     // The decimal point of the centers above, whatever the user's locale.
     TMainWindow window(ReadLocaleSeparators(QLocale::c()), "selrect");

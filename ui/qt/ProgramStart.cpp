@@ -25,11 +25,9 @@ std::unique_ptr<QApplication> StartApplication(const char* programName, char* pr
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
         // A platform plugin may start without a screen (linuxfb without a
         // framebuffer); Qt would abort on the first window.
-        if (QGuiApplication::screens().isEmpty()) {
-            guard.ReportFailure(QStringLiteral("the platform \"%1\" has no screen")
-                                    .arg(QGuiApplication::platformName()));
-            return nullptr;
-        }
+        if (QGuiApplication::screens().isEmpty())
+            guard.Fail(QStringLiteral("the platform \"%1\" has no screen")
+                           .arg(QGuiApplication::platformName()));
     }
     InstallQtTranslation(QLocale());
     QuitOnTermination(*app);

@@ -13,9 +13,8 @@ class QLocale;
 // Qt's own translation for the user's language, and ends the program
 // cleanly when it is asked to terminate. When no window can be opened on the
 // platform Qt chose (no display, no screen, no plugin), the program says so
-// in one line on standard error, starting with `programName`, and this gives
-// nothing (or, for a failure Qt cannot return from, ends the program with
-// status 1).
+// in one line on standard error, starting with `programName`, and ends with
+// status 1.
 std::unique_ptr<QApplication> StartApplication(const char* programName, char* programPath);
 
 // Qt's texts (dialog titles, standard buttons, the fields' context menus) in

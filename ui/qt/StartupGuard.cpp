@@ -75,13 +75,15 @@ TStartupGuard::~TStartupGuard() {
     }
 }
 
-void TStartupGuard::ReportFailure(const QString& fallbackCause) {
+void TStartupGuard::Fail(const QString& fallbackCause) {
     TGuardState& state = State();
     std::unique_lock lock(state.Lock);
     const QString line = FailureLine(state.ProgramName, Warnings(state.Held), fallbackCause);
-    state.Held.clear();
     lock.unlock();
     PrintLine(line);
+    // As after a fatal message: a platform plugin that started half is not
+    // torn down (linuxfb without a screen does not free its input handlers).
+    std::_Exit(EXIT_FAILURE);
 }
 
 QString TStartupGuard::FailureLine(const std::string& programName, const std::vector<QString>& said,
@@ -113,6 +115,6 @@ void TStartupGuard::Handle(QtMsgType type, const QMessageLogContext& context, co
     const QString line = FailureLine(state.ProgramName, Warnings(state.Held), text);
     lock.unlock();
     PrintLine(line);
-    // Qt would abort after this handler returns.
+    // Qt would abort once this handler returns.
     std::_Exit(EXIT_FAILURE);
 }

@@ -21,9 +21,10 @@ public:
 
     // For a start-up that went through but gave nothing to show a window on
     // (the linuxfb platform without a framebuffer starts with no screen):
-    // prints the line naming the cause, from the warnings held so far, which
-    // are then dropped; `fallbackCause` where Qt said nothing.
-    void ReportFailure(const QString& fallbackCause);
+    // ends the program as a failed start-up does, with the line naming the
+    // cause from the warnings held so far, or `fallbackCause` where Qt said
+    // nothing.
+    [[noreturn]] void Fail(const QString& fallbackCause);
 
     // The line printed for a failed start-up, given what Qt said first.
     static QString FailureLine(const std::string& programName, const std::vector<QString>& said,

@@ -4,12 +4,8 @@
 #include "MainWindow.h"
 #include "ProgramStart.h"
 
-#include <cstdlib>
-
 int main(int, char* argv[]) {
     const auto app = StartApplication("selrect", argv[0]);
-    if (!app)
-        return EXIT_FAILURE;
     TMainWindow window(
         ReadLocaleSeparators(QLocale()),
         ApplicationTitleFromPath(QStringToAnsi(QCoreApplication::applicationFilePath())));

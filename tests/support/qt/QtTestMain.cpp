@@ -6,14 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const auto app = StartApplication("selrect tests", argv[0]);
-    if (!app)
-        return EXIT_FAILURE;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
