@@ -66,22 +66,24 @@ const TLookRow Looks[] = {
 // from to reach it. Take ends the look without clicking.
 struct TButtonLook {
     const char* Name;
+    // Every style draws it unlike the idle button.
+    bool Distinct;
     void (*Give)(QPushButton& button, QWidget& before);
     void (*Take)(QPushButton& button);
 };
 
 const TButtonLook ButtonLooks[] = {
-    {"idle", [](QPushButton&, QWidget&) {}, [](QPushButton&) {}},
-    {"hovered", [](QPushButton& b, QWidget&) { QTest::mouseMove(&b, b.rect().center()); },
+    {"idle", false, [](QPushButton&, QWidget&) {}, [](QPushButton&) {}},
+    {"hovered", false, [](QPushButton& b, QWidget&) { QTest::mouseMove(&b, b.rect().center()); },
      [](QPushButton& b) { QTest::mouseMove(b.window(), QPoint(1, 1)); }},
-    {"pressed", [](QPushButton& b, QWidget&) { QTest::mousePress(&b, Qt::LeftButton); },
+    {"pressed", true, [](QPushButton& b, QWidget&) { QTest::mousePress(&b, Qt::LeftButton); },
      [](QPushButton& b) {
          // Let go away from the button: no click.
          QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(-5, -5));
          QTest::mouseMove(b.window(), QPoint(1, 1));
          b.window()->setFocus(Qt::MouseFocusReason);
      }},
-    {"entered by Tab",
+    {"entered by Tab", true,
      [](QPushButton& b, QWidget& before) {
          before.setFocus(Qt::MouseFocusReason);
          QTest::keyClick(&before, Qt::Key_Tab);
@@ -123,6 +125,8 @@ TEST_P(Painting, ButtonsDrawAsPlainPushButtonsInEveryLook) {
         QPushButton twin(ours.text(), ours.parentWidget());
         twin.setGeometry(ours.geometry());
         QWidget::setTabOrder(&before, &twin);
+        twin.hide();
+        const QImage idle = Drawing(ours);
         for (const TButtonLook& look : ButtonLooks) {
             SCOPED_TRACE(look.Name);
             twin.hide();
@@ -134,6 +138,9 @@ TEST_P(Painting, ButtonsDrawAsPlainPushButtonsInEveryLook) {
             const QImage expected = Drawing(twin);
             look.Take(twin);
             EXPECT_EQ(drawn, expected);
+            if (look.Distinct) {
+                EXPECT_NE(drawn, idle);
+            }
         }
     }
 }
