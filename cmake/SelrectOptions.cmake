@@ -3,10 +3,9 @@
 # fuzz project alike; selrect_check_build_policy() holds them to that.
 include_guard(GLOBAL)
 
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-set(CMAKE_CXX_EXTENSIONS OFF)
-set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+# Nothing here sets a variable or a flag for the whole build: everything is a
+# usage requirement of selrect_options, so it reaches exactly the targets
+# that link it.
 
 option(SELRECT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(SELRECT_WERROR "Treat compiler warnings as errors (CI turns it on)" OFF)
@@ -17,22 +16,22 @@ target_compile_features(selrect_options INTERFACE cxx_std_20)
 
 # Visible texts depend on every rounding of the 80-bit arithmetic: no fused
 # multiply-add contraction, no fast-math reassociation.
-target_compile_options(selrect_options INTERFACE -ffp-contract=off -fno-fast-math)
-
-target_compile_options(selrect_options INTERFACE -Wall -Wextra)
-if(SELRECT_WERROR)
-  target_compile_options(selrect_options INTERFACE -Werror)
-endif()
+target_compile_options(selrect_options INTERFACE
+  "$<$<CXX_COMPILER_ID:GNU,Clang>:-ffp-contract=off;-fno-fast-math;-Wall;-Wextra>"
+  "$<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<BOOL:${SELRECT_WERROR}>>:-Werror>")
 
 if(SELRECT_SANITIZE)
   target_compile_options(selrect_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(selrect_options INTERFACE -fsanitize=address,undefined)
+    "$<$<CXX_COMPILER_ID:GNU,Clang>:-fsanitize=address,undefined;-fno-sanitize-recover=undefined;-fno-omit-frame-pointer>")
+  target_link_options(selrect_options INTERFACE
+    "$<$<CXX_COMPILER_ID:GNU,Clang>:-fsanitize=address,undefined>")
 endif()
 
 # Fails the configure naming any target under `dir` that compiles code
 # without linking selrect::options: a target that forgets it would quietly
-# build with other arithmetic and without the warnings.
+# build with other arithmetic and without the warnings. Every target that
+# passes compiles standard C++, not the GNU dialect: CXX_EXTENSIONS is a
+# property of each target and does not travel with a link.
 function(selrect_check_build_policy dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
@@ -44,6 +43,7 @@ function(selrect_check_build_policy dir)
           "${target} (${dir}) does not link selrect::options, the project's build policy: "
           "add `target_link_libraries(${target} PRIVATE selrect::options)`")
       endif()
+      set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
     endif()
   endforeach()
   get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)

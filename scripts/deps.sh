@@ -3,7 +3,7 @@
 # the machine lacks. Safe to run again: it installs nothing that is present.
 #
 #   scripts/deps.sh [--test] [--e2e] [--fuzz] [--format] [--package]
-#     no option  what building and starting the window program needs, no more
+#     no option  what building the two programs and starting the window needs, no more
 #     --e2e      also a private X server, a window manager, X input tools and
 #                the locales the sessions pin
 #     --fuzz     also clang with libFuzzer and libxml2
@@ -13,10 +13,14 @@
 #                the KML readers, and the --e2e, --fuzz and --format groups
 set -euo pipefail
 
-# The window's fixed layout was measured with DejaVu Sans Condensed.
+# The window's fixed layout was measured with DejaVu Sans Condensed; Qt's own
+# translations put its dialogs and standard buttons in the user's language;
+# the command-line companion built beside it writes JSON with nlohmann-json.
 packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev fonts-dejavu-core fonts-dejavu-extra
+  qt6-translations-l10n
+  nlohmann-json3-dev
 )
 e2e=(xvfb xauth xdotool openbox x11-xkb-utils xclip python3 locales)
 fuzz=(clang-14 libclang-rt-14-dev libxml2-dev)

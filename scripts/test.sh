@@ -19,6 +19,29 @@ required=(-DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON -DCMAKE_REQUIRE_FIND_PACKAGE_ben
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${required[@]}" \
   -DSELRECT_TESTS=ON -DSELRECT_BENCH=ON -DSELRECT_WERROR=ON
+
+# A library CMake does not find leaves its part out with a warning; here that
+# is an error, said now rather than as an unknown target or a test that is
+# never run further on.
+parts=(
+  "selrect:Qt 6 Widgets (qt6-base-dev)"
+  "selrect-corners:nlohmann-json (nlohmann-json3-dev)"
+  "ui_qt_tests:Qt 6 Test (qt6-base-dev) and GoogleTest (libgtest-dev)"
+  "selrect_corners_tests:nlohmann-json (nlohmann-json3-dev)"
+  "geodesy_bench:Google Benchmark (libbenchmark-dev) and GeographicLib (libgeographiclib-dev)"
+  "window_commands_bench:Qt 6 Test (qt6-base-dev)"
+)
+targets=$(cmake --build build --target help)
+missing=0
+for part in "${parts[@]}"; do
+  if ! grep -q "^${part%%:*}:" <<<"$targets"; then
+    echo "scripts/test.sh: ${part%%:*} is not in the build: it needs ${part#*:}," \
+      "which CMake did not find (scripts/deps.sh --test installs it)" >&2
+    missing=1
+  fi
+done
+[ "$missing" -eq 0 ] || exit 1
+
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE e2e
 bash scripts/e2e.sh build

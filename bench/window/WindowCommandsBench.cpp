@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 
 #include "LocaleSeparators.h"
+#include "ProgramStart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,8 +101,9 @@ double MicrosOfClick(QWidget* button, TUntil until = TUntil::Painted) {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     const int clicks = ClicksFromArguments(argc, argv);
+    // Started as the program starts, so that the figures are the program's.
+    const auto app = StartApplication("window_commands_bench", argv[0]);
 
     // The decimal point of the centers above, whatever the user's locale.
     TMainWindow window(ReadLocaleSeparators(QLocale::c()), "selrect");

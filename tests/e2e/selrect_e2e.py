@@ -31,6 +31,8 @@ from xsession import (STEP_TIMEOUT, SKIP, SessionError, XServer, make_workdir,  
 
 WINDOW_TITLE = "Расчет координат прямоугольной области"
 ERROR_BOX_TITLE = "selrect"  # the program file's name
+# Qt's own title of the save dialog, in the session's language.
+SAVE_DIALOG_TITLES = {"ru": "Сохранить как"}
 SAVE_DIALOG_TITLE = "Save As"
 CLIENT_SIZE = ("464", "444")
 
@@ -85,6 +87,7 @@ class Program:
         self.client_size = client_size
         self.workdir = workdir
         self.log = log
+        self.save_dialog_title = SAVE_DIALOG_TITLES.get(lang.split("_")[0], SAVE_DIALOG_TITLE)
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env = x.env(LANG=lang, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="1",
@@ -206,7 +209,7 @@ class Program:
 
         def dialog():
             self.fail_on_error_box()
-            found = self.x.windows(SAVE_DIALOG_TITLE)
+            found = self.x.windows(self.save_dialog_title)
             return found[0] if found else None
 
         box = wait_until("the save dialog", dialog, STEP_TIMEOUT)
@@ -215,7 +218,7 @@ class Program:
         self.x.key("ctrl+a")
         self.x.type(path)
         self.x.key("Return")
-        wait_until("the save dialog to close", lambda: not self.x.windows(SAVE_DIALOG_TITLE),
+        wait_until("the save dialog to close", lambda: not self.x.windows(self.save_dialog_title),
                    STEP_TIMEOUT)
         self.log(f"saved as {path!r}")
 

@@ -2,8 +2,6 @@
 
 #include "CommandButton.h"
 #include "FieldEdit.h"
-#include "FieldStyle.h"
-#include "FrameGroupBox.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -115,20 +113,21 @@ TControlId ControlIdOfName(std::string_view name) {
     Q_UNREACHABLE();
 }
 
-// One style object for all the fields of a window, owned by the window.
-QStyle* FieldStyle(QWidget& window) {
-    if (auto* existing = window.findChild<TFieldStyle*>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    auto* style = new TFieldStyle;
-    style->setParent(&window);
-    return style;
+// The window's sans-serif at a pixel height: 11 for every control, 19 for
+// the degree, minute and second marks. Narrow enough that every caption fits
+// the box designed for it.
+QFont Form1Font(int pixelSize) {
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
 }
 
 QWidget* CreateItem(const TLayoutItem& item, QWidget& parent) {
     const QString caption = QString::fromUtf8(item.Caption ? item.Caption : "");
     switch (item.Kind) {
     case TKind::GroupBox:
-        return new TFrameGroupBox(caption, &parent);
+        return new QGroupBox(caption, &parent);
     case TKind::Label:
     case TKind::MarkLabel: {
         auto* label = new QLabel(caption, &parent);
@@ -139,9 +138,6 @@ QWidget* CreateItem(const TLayoutItem& item, QWidget& parent) {
     }
     case TKind::Edit: {
         auto* field = new TFieldEdit(ControlIdOfName(item.Name), &parent);
-        field->setStyle(FieldStyle(*parent.window()));
-        // The field style paints every pixel: nothing beneath is painted again.
-        field->setAttribute(Qt::WA_OpaquePaintEvent);
         field->setAlignment(item.Alignment | Qt::AlignVCenter);
         field->setAccessibleName(caption);
         return field;
@@ -167,26 +163,16 @@ QIcon Form1Icon() {
 
 } // namespace
 
-QFont Form1Font(int pixelSize) {
-    // Narrow enough that every caption fits the box designed for it.
-    QFont font(QStringLiteral("DejaVu Sans Condensed"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    // Latin, Cyrillic, digits and the marks need no complex shaping, which
-    // took a quarter of a calculation's time in the eight corner fields.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
-
-QFont Form1WindowFont() {
-    return Form1Font(WindowFontPixels);
-}
-
 TControlMap BuildForm1Layout(QWidget& window) {
     window.setObjectName(QStringLiteral("Form1"));
     window.setWindowTitle(QString::fromUtf8(Form1Caption));
     window.setWindowIcon(Form1Icon());
-    window.setFont(Form1WindowFont());
+    // On the window, not the application: the save dialog and the error box
+    // keep the desktop's font and size.
+    window.setFont(Form1Font(WindowFontPixels));
+    // Every place in the layout is measured from the left, whatever the
+    // direction of the language Qt's own texts are translated to.
+    window.setLayoutDirection(Qt::LeftToRight);
     // The border row of a fixed single border: system menu, minimise and
     // maximise. Window managers may still withhold maximise from a window
     // whose size is fixed.

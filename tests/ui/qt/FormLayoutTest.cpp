@@ -160,12 +160,6 @@ TEST_F(FormLayout, WindowFontIsACondensedSansSerifOfElevenPixels) {
     const QFontInfo font(m_window.font());
     EXPECT_EQ(font.pixelSize(), 11);
     EXPECT_EQ(font.family(), "DejaVu Sans Condensed");
-    // Latin, Cyrillic, digits and the marks need no complex shaping, which
-    // cost a third of a calculation's time in the fields.
-    EXPECT_TRUE(m_window.font().styleStrategy() & QFont::PreferNoShaping);
-    for (const QLabel* label : m_window.findChildren<QLabel*>())
-        EXPECT_TRUE(label->font().styleStrategy() & QFont::PreferNoShaping)
-            << label->objectName().toStdString();
 }
 
 TEST_F(FormLayout, EveryGroupBoxFieldAndButtonHasItsNameKindPlaceAndAlignment) {

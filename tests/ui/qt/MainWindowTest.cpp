@@ -2,8 +2,8 @@
 // Ctrl shortcuts, buttons under Enter and Esc, and the real modal boxes.
 
 #include "AnsiText.h"
-#include "ModalWatch.h"
 #include "QtWindowDriver.h"
+#include "WhenModalOpens.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 

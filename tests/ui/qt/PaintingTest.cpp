@@ -1,206 +1,168 @@
-// What the window's own painting shows: field frames, buttons drawn from the
-// looks they keep, group boxes that skip repaints inside their frame. Each is
-// compared with what the application style draws by itself, pixel for pixel.
+// The window's controls draw exactly as plain Qt widgets do: each is grabbed
+// beside a plain twin with the same text, size, font, palette and style, in
+// every look a person gives it, under several styles and palettes.
 
-#include "CommandButton.h"
-#include "FieldEdit.h"
-#include "FrameGroupBox.h"
 #include "QtWindowDriver.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QGroupBox>
 #include <QImage>
-#include <QPainter>
-#include <QPixmap>
-#include <QStyleOptionButton>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-QImage Grab(QWidget& widget) {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The button as the style draws it, over its parent's background.
-QImage StyleDrawing(const TCommandButton& button) {
-    QPixmap picture(button.size());
-    const QWidget* beneath = button.parentWidget();
-    picture.fill(beneath->palette().color(beneath->backgroundRole()));
-    QPainter painter(&picture);
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    if (button.isDown())
-        option.state |= QStyle::State_Sunken;
-    else
-        option.state |= QStyle::State_Raised;
-    button.style()->drawControl(QStyle::CE_PushButton, &option, &painter, &button);
-    painter.end();
-    return picture.toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// Pixels where two pictures of the same size differ.
-int DifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return a.width() * a.height() + b.width() * b.height();
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
-
-class Painting : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_window.show();
-        m_window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(53, 53, 53), base(35, 35, 35), text(230, 230, 230);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        dark.setColor(group, QPalette::Window, window);
+        dark.setColor(group, QPalette::Button, window);
+        dark.setColor(group, QPalette::Base, base);
+        dark.setColor(group, QPalette::AlternateBase, window);
+        dark.setColor(group, QPalette::WindowText, text);
+        dark.setColor(group, QPalette::ButtonText, text);
+        dark.setColor(group, QPalette::Text, text);
+        dark.setColor(group, QPalette::Light, window.lighter(150));
+        dark.setColor(group, QPalette::Midlight, window.lighter(125));
+        dark.setColor(group, QPalette::Mid, window.darker(125));
+        dark.setColor(group, QPalette::Dark, window.darker(150));
+        dark.setColor(group, QPalette::Shadow, Qt::black);
+        dark.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(group, QPalette::HighlightedText, Qt::black);
     }
+    return dark;
+}
 
-    template <class T> T& Find(const char* name) {
-        T* widget = m_window.findChild<T*>(QString::fromUtf8(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
+// The widget's own drawing, without its children, limited to `region`
+// (its whole rectangle when empty); where it paints nothing stays magenta.
+QImage Drawing(QWidget& widget, const QRegion& region = {}) {
+    QImage image(widget.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    const QRegion painted = region.isEmpty() ? QRegion(widget.rect()) : region;
+    widget.render(&image, painted.boundingRect().topLeft(), painted, QWidget::DrawWindowBackground);
+    return image;
+}
 
-    TQtWindowDriver m_driver;
-    TMainWindow& m_window = m_driver.Window();
+struct TLookRow {
+    const char* Style;
+    bool Dark;
 };
 
-TEST_F(Painting, FieldFrameRunsRoundEveryEdgeAndLightsUpWithTheFocus) {
-    // An empty corner field: nothing but its panel and frame.
-    TFieldEdit& field = Find<TFieldEdit>("LTLat");
-    ASSERT_TRUE(field.text().isEmpty());
-    const QPalette& palette = field.palette();
-    const QRgb base = palette.color(QPalette::Base).rgb();
+const TLookRow Looks[] = {
+    {"Fusion", false},
+    {"Fusion", true},
+    {"Windows", false},
+    {"Windows", true},
+};
 
-    struct TCase {
-        const char* What;
-        bool Focused;
-        QRgb Frame;
-    };
-    const TCase cases[] = {
-        {"without focus", false, palette.color(QPalette::Window).darker(140).rgb()},
-        {"with focus", true, palette.color(QPalette::Highlight).rgb()},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.What);
-        if (c.Focused)
-            field.setFocus(Qt::TabFocusReason);
-        else
-            Find<TFieldEdit>("RzEdit_DecLat").setFocus(Qt::TabFocusReason);
-        ASSERT_EQ(field.hasFocus(), c.Focused);
-        const QImage image = Grab(field);
-        const int right = image.width() - 1;
-        const int bottom = image.height() - 1;
-        int wrongFrame = 0;
-        for (int x = 0; x <= right; ++x)
-            wrongFrame += (image.pixel(x, 0) != c.Frame) + (image.pixel(x, bottom) != c.Frame);
-        for (int y = 0; y <= bottom; ++y)
-            wrongFrame += (image.pixel(0, y) != c.Frame) + (image.pixel(right, y) != c.Frame);
-        EXPECT_EQ(wrongFrame, 0);
-        // Just inside the frame: the panel, on all four sides (the caret of
-        // the focused field is drawn further in).
-        EXPECT_EQ(image.pixel(1, 1), base);
-        EXPECT_EQ(image.pixel(right - 1, 1), base);
-        EXPECT_EQ(image.pixel(1, bottom - 1), base);
-        EXPECT_EQ(image.pixel(right - 1, bottom - 1), base);
+// A button in a look a person gives it: `before` is the control Tab goes
+// from to reach it. Take ends the look without clicking.
+struct TButtonLook {
+    const char* Name;
+    // Every style draws it unlike the idle button.
+    bool Distinct;
+    void (*Give)(QPushButton& button, QWidget& before);
+    void (*Take)(QPushButton& button);
+};
+
+const TButtonLook ButtonLooks[] = {
+    {"idle", false, [](QPushButton&, QWidget&) {}, [](QPushButton&) {}},
+    {"hovered", false, [](QPushButton& b, QWidget&) { QTest::mouseMove(&b, b.rect().center()); },
+     [](QPushButton& b) { QTest::mouseMove(b.window(), QPoint(1, 1)); }},
+    {"pressed", true, [](QPushButton& b, QWidget&) { QTest::mousePress(&b, Qt::LeftButton); },
+     [](QPushButton& b) {
+         // Let go away from the button: no click.
+         QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(-5, -5));
+         QTest::mouseMove(b.window(), QPoint(1, 1));
+         b.window()->setFocus(Qt::MouseFocusReason);
+     }},
+    {"entered by Tab", true,
+     [](QPushButton& b, QWidget& before) {
+         before.setFocus(Qt::MouseFocusReason);
+         QTest::keyClick(&before, Qt::Key_Tab);
+         EXPECT_TRUE(b.hasFocus());
+     },
+     [](QPushButton& b) { b.window()->setFocus(Qt::MouseFocusReason); }},
+};
+
+class Painting : public ::testing::TestWithParam<TLookRow> {
+protected:
+    void SetUp() override {
+        const QStringList styles = QStyleFactory::keys();
+        ASSERT_TRUE(styles.contains(GetParam().Style)) << styles.join(' ').toStdString();
+        m_previousStyle = QApplication::style()->name();
+        QApplication::setStyle(GetParam().Style);
+        m_driver = std::make_unique<TQtWindowDriver>();
+        if (GetParam().Dark)
+            m_driver->Window().setPalette(DarkPalette());
+    }
+
+    void TearDown() override {
+        m_driver.reset();
+        QApplication::setStyle(m_previousStyle);
+    }
+
+    TMainWindow& Window() { return m_driver->Window(); }
+
+    std::unique_ptr<TQtWindowDriver> m_driver;
+    QString m_previousStyle;
+};
+
+TEST_P(Painting, ButtonsDrawAsPlainPushButtonsInEveryLook) {
+    for (const TControlId id : {TControlId::Button2, TControlId::RzBitBtn_SaveKML}) {
+        auto& ours = *qobject_cast<QPushButton*>(Window().Control(id));
+        QWidget& before = *Window().Control(static_cast<TControlId>(static_cast<int>(id) - 1));
+        SCOPED_TRACE(ours.objectName().toStdString());
+        // Made after ours, so it lies above it and takes the mouse there;
+        // Tab reaches it from the same control while it is shown.
+        QPushButton twin(ours.text(), ours.parentWidget());
+        twin.setGeometry(ours.geometry());
+        QWidget::setTabOrder(&before, &twin);
+        twin.hide();
+        const QImage idle = Drawing(ours);
+        for (const TButtonLook& look : ButtonLooks) {
+            SCOPED_TRACE(look.Name);
+            twin.hide();
+            look.Give(ours, before);
+            const QImage drawn = Drawing(ours);
+            look.Take(ours);
+            twin.show();
+            look.Give(twin, before);
+            const QImage expected = Drawing(twin);
+            look.Take(twin);
+            EXPECT_EQ(drawn, expected);
+            if (look.Distinct) {
+                EXPECT_NE(drawn, idle);
+            }
+        }
     }
 }
 
-TEST_F(Painting, ButtonShowsWhatTheStyleDrawsInEveryLookAndAfterEveryChange) {
-    TCommandButton& button = Find<TCommandButton>("Button2");
-    ASSERT_FALSE(button.text().isEmpty());
-    struct TStep {
-        const char* What;
-        void (*Change)(TCommandButton&, TMainWindow&);
-    };
-    const TStep steps[] = {
-        {"as started", [](TCommandButton&, TMainWindow&) {}},
-        // As a person works: the mouse held on the button, let go (which
-        // clicks it), and the button entered by Tab from the field before it.
-        {"held down by the mouse",
-         [](TCommandButton& b, TMainWindow&) { QTest::mousePress(&b, Qt::LeftButton); }},
-        {"let go",
-         [](TCommandButton& b, TMainWindow&) { QTest::mouseRelease(&b, Qt::LeftButton); }},
-        {"entered by Tab",
-         [](TCommandButton& b, TMainWindow& w) {
-             QWidget* before = w.findChild<QWidget*>(QStringLiteral("RzNumericEdit_Horiz"));
-             before->setFocus(Qt::MouseFocusReason);
-             QTest::keyClick(before, Qt::Key_Tab);
-             EXPECT_TRUE(b.hasFocus());
-         }},
-        {"with a new caption",
-         [](TCommandButton& b, TMainWindow&) { b.setText(QStringLiteral("Сохранить в .kml")); }},
-        {"disabled", [](TCommandButton& b, TMainWindow&) { b.setEnabled(false); }},
-        {"on a new background",
-         [](TCommandButton&, TMainWindow& w) {
-             QPalette palette = w.palette();
-             palette.setColor(QPalette::Window, QColor(200, 230, 200));
-             w.setPalette(palette);
-         }},
-        {"in a new font",
-         [](TCommandButton& b, TMainWindow&) {
-             QFont font = b.font();
-             font.setPixelSize(15);
-             b.setFont(font);
-         }},
-    };
-    for (const TStep& step : steps) {
-        SCOPED_TRACE(step.What);
-        step.Change(button, m_window);
-        EXPECT_EQ(DifferingPixels(Grab(button), StyleDrawing(button)), 0);
+TEST_P(Painting, GroupBoxesDrawAsPlainGroupBoxesAlsoWhereOnlyTheirInsideIsRepainted) {
+    for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox3"}) {
+        SCOPED_TRACE(name);
+        auto& ours = *Window().findChild<QGroupBox*>(name);
+        QGroupBox twin(ours.title(), ours.parentWidget());
+        twin.setGeometry(ours.geometry());
+        twin.show();
+        // A field rewritten inside the box repaints a part well inside its frame.
+        const QRegion inside(ours.contentsRect().adjusted(10, 20, -10, -10));
+        EXPECT_EQ(Drawing(ours, inside), Drawing(twin, inside));
+        EXPECT_EQ(Drawing(ours), Drawing(twin));
     }
 }
 
-TEST_F(Painting, ButtonDrawsALookOnceAndShowsItAgainWhenItReturns) {
-    TCommandButton& button = Find<TCommandButton>("Button2");
-    const QImage up = Grab(button);
-    const std::size_t looks = button.KeptLooks();
-    EXPECT_GE(looks, 1u);
-
-    button.setDown(true);
-    const QImage down = Grab(button);
-    EXPECT_EQ(button.KeptLooks(), looks + 1);
-    EXPECT_GT(DifferingPixels(up, down), 0);
-
-    button.setDown(false);
-    EXPECT_EQ(DifferingPixels(Grab(button), up), 0);
-    button.setDown(true);
-    EXPECT_EQ(DifferingPixels(Grab(button), down), 0);
-    EXPECT_EQ(button.KeptLooks(), looks + 1);
-}
-
-TEST_F(Painting, GroupBoxDrawsItsFrameWhereverItLiesAfterAResize) {
-    // A plain group box beside ours, with the same title, font and size.
-    auto& ours = Find<TFrameGroupBox>("GroupBox3");
-    QGroupBox plain(ours.title(), &m_window);
-    plain.setFont(ours.font());
-    plain.setGeometry(ours.geometry());
-    plain.show();
-
-    const auto drawnBand = [](QWidget& box, const QRegion& region) {
-        QImage image(box.size(), QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        // The region's corner lands on the target offset.
-        box.render(&image, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
-        return image;
-    };
-    for (const QSize size : {ours.size(), QSize(ours.width() - 40, ours.height() + 60)}) {
-        SCOPED_TRACE(size.height());
-        ours.resize(size);
-        plain.resize(size);
-        // Only the bottom rows: a repaint that reaches nothing but the frame
-        // line at the bottom, wherever the last size put it.
-        const QRegion bottom(0, size.height() - 6, size.width(), 6);
-        const QImage expected = drawnBand(plain, bottom);
-        EXPECT_EQ(DifferingPixels(drawnBand(ours, bottom), expected), 0);
-        EXPECT_NE(expected.pixel(size.width() / 2, size.height() - 2), QColor(Qt::magenta).rgb());
-    }
-}
+INSTANTIATE_TEST_SUITE_P(StylesAndPalettes, Painting, ::testing::ValuesIn(Looks),
+                         [](const auto& info) {
+                             return std::string(info.param.Style) +
+                                    (info.param.Dark ? "Dark" : "Normal");
+                         });
 
 } // namespace

@@ -50,11 +50,35 @@ TEST(Program, DisplayOrPlatformThatCannotBeOpenedEndsWithOneLineAndStatusOne) {
         {"absent X display", "DISPLAY", ":77", ":77"},
         {"unknown platform", "QT_QPA_PLATFORM", "bogus", "bogus"},
         {"Wayland without a compositor", "WAYLAND_DISPLAY", "wayland-77", "wayland"},
+        // The plugin starts, but with no screen to open a window on.
+        {"linuxfb without a framebuffer", "QT_QPA_PLATFORM", "linuxfb:fb=/nonexistent/fb0",
+         "framebuffer"},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
         ExpectStartFailsInOneLine(row.Variable, row.Value, row.Named);
     }
+}
+
+// A platform that needs no display at all opens the window without one, and
+// the program ends as cleanly as when its window is closed once it is asked
+// to terminate.
+TEST(Program, OffscreenWithoutADisplayStartsAndEndsCleanly) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(SELRECT_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    EXPECT_FALSE(program.waitForFinished(3000)) << program.readAllStandardError().toStdString();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
 }
 
 // The program takes no arguments: Qt's own options change nothing, so one

@@ -1,8 +1,8 @@
 // The real save dialog behind "Сохранить в .kml": names typed as a person
 // types them, and nothing kept between runs.
 
-#include "ModalWatch.h"
 #include "QtWindowDriver.h"
+#include "WhenModalOpens.h"
 
 #include "FileBytes.h"
 #include "FolderSnapshot.h"

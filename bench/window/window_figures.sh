@@ -33,7 +33,7 @@ watcher=""
 trap '[ -z "$watcher" ] || { pkill -P "$watcher"; kill "$watcher"; } 2>/dev/null
       [ -z "$xvfb" ] || kill "$xvfb"; rm -rf "$work"' EXIT
 
-. "$(dirname "$0")/../scripts/xvfb-lib.sh"
+. "$(dirname "$0")/../../scripts/xvfb-lib.sh"
 StartXvfb "$work"
 xvfb=$XVFB_PID
 export DISPLAY=$XVFB_DISPLAY

@@ -1,6 +1,6 @@
 #pragma once
-// Modal dialogs block in their own event loop: a test reaches them through
-// a timer that fires inside that loop.
+// The one way a test meets a real modal box or dialog: it is inspected and
+// closed from inside its own event loop, so no test blocks on it.
 
 #include <QApplication>
 #include <QTimer>
