@@ -1,9 +1,9 @@
 #pragma once
 // Conversions between 8-bit code pages, UTF-16 and the UTF encodings, on top
-// of the C library's iconv. Code pages are numbered: 0 is the program's 8-bit
-// code page (Windows-1251, Cyrillic, degree mark at 0xB0), 65000 is UTF-7,
-// 65001 is UTF-8, any other number n names the C library's "CPn" (1252 is
-// "CP1252").
+// of the system's converters (the C library's iconv on POSIX systems). Code
+// pages are numbered: 0 is the program's 8-bit code page (Windows-1251,
+// Cyrillic, degree mark at 0xB0), 65000 is UTF-7, 65001 is UTF-8, any other
+// number n names the C library's "CPn" (1252 is "CP1252").
 //
 // All functions are thread-safe and never throw, except std::bad_alloc from
 // the convenience functions.
