@@ -11,7 +11,7 @@
 constexpr unsigned CodePage1251 = 1251;
 
 struct TAnsiTable {
-    // False when the system cannot convert Windows-1251; the table then
+    // False when the system cannot convert its 8-bit code page; the table then
     // holds Latin-1 so that the text functions still never fail.
     bool Complete = false;
     std::array<char16_t, 256> ToUtf16{};
@@ -22,8 +22,8 @@ struct TAnsiTable {
 // Built once, on first use, from the system's converter.
 const TAnsiTable& AnsiTable();
 
-// The system's side of the table: the UTF-16 unit of each byte of
-// Windows-1251 that the system's converter decodes on its own; bytes it
+// The system's side of the table: the UTF-16 unit of each byte of code page
+// 0 (see CodePage.h) that the system's converter decodes on its own; bytes it
 // leaves undefined keep what units holds. False, with units untouched, when
 // the system cannot convert that code page.
 bool SystemAnsiUnits(std::array<char16_t, 256>& units);

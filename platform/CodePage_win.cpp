@@ -65,6 +65,11 @@ int Utf16ToCodePage(unsigned codePage, unsigned flags, const char16_t* src, int 
     const int length = ::WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, srcLen, dst,
                                              dst == nullptr ? 0 : dstCapacity, "?",
                                              strict ? &usedDefault : nullptr);
+    if (length == 0 && !strict && ::GetLastError() == ERROR_INVALID_FLAGS)
+        // The stateful code pages (ISO-2022 and the like) take no flags and no
+        // substitute of ours; they can tell no strict caller what they replaced.
+        return ::WideCharToMultiByte(codePage, 0, wide, srcLen, dst,
+                                     dst == nullptr ? 0 : dstCapacity, nullptr, nullptr);
     return strict && usedDefault ? 0 : length;
 }
 

@@ -28,7 +28,11 @@ std::string ReadFileStart(const std::string& fileName, std::size_t maxCount);
 
 // Puts the bytes at the file name, in place of any file there. The old file
 // is never seen half written, and a failure leaves every old byte and no new
-// file:
+// file. Throws EFCreateError (folder missing, path through a file, target a
+// directory, not a regular file, held by another program, a refused link),
+// EWriteError (bytes lost).
+//
+// On POSIX systems:
 // - The new content goes to a file without a name in the target's folder
 //   (a named ".<name>.<16 hex digits>.tmp" where the file system has no such
 //   files or the process could not name one at the end), is flushed to the
@@ -52,13 +56,22 @@ std::string ReadFileStart(const std::string& fileName, std::size_t maxCount);
 //   for its lock.
 // - A file-size limit is an ordinary write error ("File too large"): the
 //   signal that would end the program is ignored by every save.
-// Copies go through a buffer of fixed size, whatever the size of the file.
+// - Copies go through a buffer of fixed size, whatever the size of the file.
+// - While writing, an exclusive advisory lock (flock) keeps other writers and
+//   readers of this module out; a lock still held after a second is a
+//   failure.
 //
-// While writing, an exclusive advisory lock (flock) keeps other writers and
-// readers of this module out; a lock still held after a second is a failure.
-// Throws EFCreateError (folder missing, path through a file, target a
-// directory, not a regular file, locked, a refused link), EWriteError (bytes
-// lost).
+// On Windows:
+// - The new content goes to a named ".<name>.<16 hex digits>.tmp" in the
+//   target's folder, is flushed to the disk and put in the target's place by
+//   ReplaceFileW, which gives it the old file's attributes and access rights,
+//   or by MoveFileExW where there was no file. Temporaries a killed save left
+//   are removed by the next save of the same target.
+// - The old file is held open for writing, other writers shut out, while the
+//   new content is written: a file we may not write is not replaced, and one
+//   that another program holds open without sharing is waited for up to a
+//   second, then refused as "in use by another program".
+// - Devices are refused at once.
 void ReplaceFile(const std::string& fileName, std::string_view data);
 
 // Adds the bytes after the end of an existing file, under the same lock.
