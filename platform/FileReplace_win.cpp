@@ -8,7 +8,7 @@
 
 namespace {
 
-// A temporary's name stays within the 255 units of a file name.
+// A temporary's name stays within the 255 units, or bytes, of a file name.
 constexpr std::size_t MaxTempStemLength = 200;
 constexpr std::size_t RandomDigits = 16;
 constexpr std::size_t HashDigits = 16;
@@ -37,13 +37,29 @@ std::uint64_t NameHash(std::wstring_view name) {
     return hash;
 }
 
-// The target name cut to the stem length, never between the two halves of a
-// surrogate pair; the hash of the whole name stands for what was cut away.
+// A name's length in UTF-8, which is what a temporary's name costs where the
+// files lie on a file system that counts bytes (a network share, Wine).
+std::size_t Utf8Length(std::wstring_view name) {
+    std::size_t length = 0;
+    for (const wchar_t unit : name)
+        length += unit < 0x80 ? 1 : unit < 0x800 ? 2 : (unit >= 0xD800 && unit <= 0xDFFF) ? 2 : 3;
+    return length;
+}
+
+// The target name cut to the stem length in UTF-8, never between the two
+// halves of a surrogate pair; the hash of the whole name stands for what was
+// cut away. Counted in UTF-8, the name fits whether the file system counts
+// UTF-16 units or bytes.
 std::wstring TemporaryPrefix(const std::wstring& target) {
     std::wstring stem = target;
-    if (stem.size() > MaxTempStemLength) {
-        std::size_t keep = MaxTempStemLength - HashDigits - 1;
-        if (stem[keep - 1] >= 0xD800 && stem[keep - 1] <= 0xDBFF)
+    if (Utf8Length(stem) > MaxTempStemLength) {
+        std::size_t keep = 0;
+        for (std::size_t bytes = 0; keep < stem.size(); ++keep) {
+            bytes += Utf8Length(std::wstring_view(stem).substr(keep, 1));
+            if (bytes > MaxTempStemLength - HashDigits - 1)
+                break;
+        }
+        if (keep > 0 && stem[keep - 1] >= 0xD800 && stem[keep - 1] <= 0xDBFF)
             --keep;
         stem = stem.substr(0, keep) + HashMark + HexDigits(NameHash(target), HashDigits);
     }
