@@ -2,13 +2,14 @@
 # Installs, from Debian's archive, whatever the build and the tests need and
 # the machine lacks. Safe to run again: it installs nothing that is present.
 #
-#   scripts/deps.sh [--test] [--e2e] [--fuzz] [--format] [--package]
+#   scripts/deps.sh [--test] [--e2e] [--fuzz] [--format] [--package] [--windows]
 #     no option  what building the two programs and starting the window needs, no more
 #     --e2e      also a private X server, a window manager, X input tools and
 #                the locales the sessions pin
 #     --fuzz     also clang with libFuzzer and libxml2
 #     --format   also the formatter the format check runs
 #     --package  also what builds and checks the Debian package
+#     --windows  also the cross compiler for 64-bit Windows
 #     --test     what scripts/test.sh needs: the test and benchmark libraries,
 #                the KML readers, and the --e2e, --fuzz and --format groups
 set -euo pipefail
@@ -28,6 +29,8 @@ fuzz=(clang-14 libclang-rt-14-dev libxml2-dev)
 format=(clang-format-14)
 # dpkg-dev: dpkg-shlibdeps derives the package's library dependencies.
 package=(dpkg-dev desktop-file-utils xvfb xdotool)
+# The variant with POSIX threads: std::thread and std::mutex need them.
+windows=(g++-mingw-w64-x86-64-posix)
 # xmllint, GDAL's ogrinfo and gpsbabel read back the files the tests write;
 # the command-line companion writes its JSON with nlohmann-json; MPFR gives the
 # exact values the elementary functions are checked against.
@@ -40,8 +43,9 @@ for option in "$@"; do
     --fuzz) packages+=("${fuzz[@]}") ;;
     --format) packages+=("${format[@]}") ;;
     --package) packages+=("${package[@]}") ;;
+    --windows) packages+=("${windows[@]}") ;;
     --test) packages+=("${unit[@]}" "${e2e[@]}" "${fuzz[@]}" "${format[@]}"); locales_needed=1 ;;
-    *) echo "usage: $0 [--test] [--e2e] [--fuzz] [--format] [--package]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--test] [--e2e] [--fuzz] [--format] [--package] [--windows]" >&2; exit 2 ;;
   esac
 done
 

@@ -1,6 +1,5 @@
-#include "FileReplace.h"
+#include "Files.h"
 
-#include "Compatibility.h"
 #include "FileAttributes.h"
 #include "FileHandles.h"
 #include "SaveTarget.h"

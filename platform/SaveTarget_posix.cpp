@@ -1,6 +1,6 @@
 #include "SaveTarget.h"
 
-#include "Compatibility.h"
+#include "FileErrors.h"
 
 #include <cerrno>
 #include <climits>

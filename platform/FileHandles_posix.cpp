@@ -1,6 +1,6 @@
 #include "FileHandles.h"
 
-#include "Compatibility.h"
+#include "FileErrors.h"
 
 #include <algorithm>
 #include <cerrno>

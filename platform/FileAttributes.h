@@ -1,7 +1,7 @@
 #pragma once
 // What a file carries beside its bytes, for a replacement that must look to
-// every user exactly like the file it replaces. Internal to the encodings
-// library.
+// every user exactly like the file it replaces. Internal to the POSIX side
+// of the platform library.
 
 #include <sys/stat.h>
 

@@ -2,6 +2,7 @@
 
 #include "CodePageTable.h"
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -21,6 +22,8 @@ constexpr int Utf8MaxCharSize = 4;
 // A lone character in UTF-7 costs the shift-in, three base64 digits and the shift-out.
 constexpr int Utf7MaxCharSize = 5;
 const iconv_t NoConverter = reinterpret_cast<iconv_t>(-1);
+constexpr const char* NativeUtf16Name =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 constexpr std::size_t IconvFailed = static_cast<std::size_t>(-1);
 
 bool IsAnsiCodePage(unsigned codePage) {
@@ -373,37 +376,24 @@ bool CodePageMaxCharSize(unsigned codePage, int& maxCharSize) {
     }
 }
 
-std::u16string AnsiToUtf16(std::string_view ansi) {
-    const TAnsiTable& table = AnsiTable();
-    std::u16string result(ansi.size(), u'\0');
-    for (std::size_t i = 0; i < ansi.size(); ++i)
-        result[i] = table.ToUtf16[static_cast<unsigned char>(ansi[i])];
-    return result;
-}
-
-std::string Utf16ToAnsi(std::u16string_view utf16) {
-    std::string result;
-    UnitsToAnsi(AnsiTable(), utf16, false, result);
-    return result;
-}
-
-std::string AnsiToUtf8(std::string_view ansi) {
-    const TAnsiTable& table = AnsiTable();
-    std::string result;
-    result.reserve(ansi.size() * 2);
-    for (const char c : ansi)
-        AppendUtf8(table.ToUtf16[static_cast<unsigned char>(c)], result);
-    return result;
-}
-
-std::string Utf8ToAnsi(std::string_view utf8) {
-    std::u16string units;
-    if (!utf8.empty() && !DecodeWithIconv(CodePageUtf8, false, utf8.data(), utf8.size(), units)) {
-        std::string result(utf8);
-        for (char& c : result)
-            if (static_cast<unsigned char>(c) >= 0x80)
-                c = DefaultChar;
-        return result;
+bool SystemAnsiUnits(std::array<char16_t, 256>& units) {
+    const iconv_t cd = iconv_open(NativeUtf16Name, "CP1251");
+    if (cd == NoConverter)
+        return false;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        char in = static_cast<char>(byte);
+        char16_t unit = 0;
+        char* inPtr = &in;
+        char* outPtr = reinterpret_cast<char*>(&unit);
+        std::size_t inLeft = 1, outLeft = sizeof unit;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != IconvFailed && outLeft == 0)
+            units[byte] = unit;
     }
-    return Utf16ToAnsi(units);
+    iconv_close(cd);
+    return true;
+}
+
+bool SystemUtf8ToUtf16(std::string_view utf8, std::u16string& units) {
+    return DecodeWithIconv(CodePageUtf8, false, utf8.data(), utf8.size(), units);
 }

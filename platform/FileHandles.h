@@ -1,5 +1,6 @@
 #pragma once
-// POSIX file handles for the file routines. Internal to the encodings library.
+// POSIX file handles for the file routines. Internal to the POSIX side of
+// the platform library.
 
 #include <chrono>
 #include <functional>

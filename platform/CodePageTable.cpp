@@ -1,8 +1,8 @@
 #include "CodePageTable.h"
 
-#include <memory>
+#include "CodePage.h"
 
-#include <iconv.h>
+#include <memory>
 
 namespace {
 
@@ -14,22 +14,7 @@ std::unique_ptr<TAnsiTable> BuildAnsiTable() {
     // C1 control, so that every byte string survives a trip through UTF-16.
     for (unsigned byte = 0; byte < 256; ++byte)
         table->ToUtf16[byte] = static_cast<char16_t>(byte);
-    const iconv_t cd = iconv_open(NativeUtf16Name, "CP1251");
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            char in = static_cast<char>(byte);
-            char16_t unit = 0;
-            char* inPtr = &in;
-            char* outPtr = reinterpret_cast<char*>(&unit);
-            std::size_t inLeft = 1, outLeft = sizeof unit;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1) &&
-                outLeft == 0)
-                table->ToUtf16[byte] = unit;
-        }
-        iconv_close(cd);
-        table->Complete = true;
-    }
+    table->Complete = SystemAnsiUnits(table->ToUtf16);
     table->FromUtf16.fill(-1);
     for (unsigned byte = 256; byte-- > 0;)
         table->FromUtf16[table->ToUtf16[byte]] = static_cast<std::int16_t>(byte);
@@ -81,4 +66,39 @@ void AppendUtf8(char16_t unit, std::string& out) {
         out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
     }
+}
+
+std::u16string AnsiToUtf16(std::string_view ansi) {
+    const TAnsiTable& table = AnsiTable();
+    std::u16string result(ansi.size(), u'\0');
+    for (std::size_t i = 0; i < ansi.size(); ++i)
+        result[i] = table.ToUtf16[static_cast<unsigned char>(ansi[i])];
+    return result;
+}
+
+std::string Utf16ToAnsi(std::u16string_view utf16) {
+    std::string result;
+    UnitsToAnsi(AnsiTable(), utf16, false, result);
+    return result;
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    const TAnsiTable& table = AnsiTable();
+    std::string result;
+    result.reserve(ansi.size() * 2);
+    for (const char c : ansi)
+        AppendUtf8(table.ToUtf16[static_cast<unsigned char>(c)], result);
+    return result;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+    std::u16string units;
+    if (!utf8.empty() && !SystemUtf8ToUtf16(utf8, units)) {
+        std::string result(utf8);
+        for (char& c : result)
+            if (static_cast<unsigned char>(c) >= 0x80)
+                c = DefaultChar;
+        return result;
+    }
+    return Utf16ToAnsi(units);
 }

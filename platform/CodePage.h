@@ -1,9 +1,13 @@
 #pragma once
 // Conversions between 8-bit code pages, UTF-16 and the UTF encodings, on top
-// of the C library's iconv. Code pages are numbered: 0 is the program's 8-bit
-// code page (Windows-1251, Cyrillic, degree mark at 0xB0), 65000 is UTF-7,
-// 65001 is UTF-8, any other number n names the C library's "CPn" (1252 is
-// "CP1252").
+// of the system's converters. Code pages are numbered: 0 is the program's
+// 8-bit code page, 65000 is UTF-7, 65001 is UTF-8. On POSIX systems, which
+// have no such numbers, the C library's iconv converts: code page 0 is
+// Windows-1251 (Cyrillic, degree mark at 0xB0) and any other number n names
+// its "CPn" (1252 is "CP1252"). On Windows the system converts: code page 0
+// is its ANSI code page (1251 on a Russian system), UTF-7 is decoded the
+// lenient way even when asked to be strict, and a stateful code page
+// (ISO-2022) cannot convert out of UTF-16 strictly.
 //
 // All functions are thread-safe and never throw, except std::bad_alloc from
 // the convenience functions.
@@ -38,7 +42,7 @@ int Utf16ToCodePage(unsigned codePage, unsigned flags, const char16_t* src, int 
                     int dstCapacity);
 
 // The largest number of bytes one character takes in the code page: 1 for
-// Windows-1251, 4 for UTF-8, 5 for UTF-7. False for a code page the C library
+// Windows-1251, 4 for UTF-8, 5 for UTF-7. False for a code page the system
 // cannot convert.
 bool CodePageMaxCharSize(unsigned codePage, int& maxCharSize);
 

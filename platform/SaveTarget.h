@@ -1,6 +1,7 @@
 #pragma once
 // Where a save lands: the folder and the name in it, found the way the kernel
-// would open the path, links included. Internal to the encodings library.
+// would open the path, links included. Internal to the POSIX side of the
+// platform library.
 
 #include "FileHandles.h"
 
