@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char FieldSeparator = '\t';
 constexpr std::array<TCorner, 4> WriteOrder = {TCorner::LT, TCorner::LD, TCorner::RT, TCorner::RD};
 constexpr std::size_t TextsPerCorner = 2;
 
@@ -141,18 +140,4 @@ void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool 
     } catch (const std::exception& e) {
         AppendValidUtf8(result.Error, e.what());
     }
-}
-
-void AppendTsvLine(const TCornersInput& input, const TCornersResult& result, std::string& output) {
-    if (input.Blank()) {
-        output += '\n';
-        return;
-    }
-    for (std::size_t i = 0; i < CornerFieldCount; ++i) {
-        if (i < result.TextCount)
-            output += result.Texts[i];
-        output += FieldSeparator;
-    }
-    output += result.Error;
-    output += '\n';
 }

@@ -46,7 +46,3 @@ struct TCornersResult {
 // would from the same field texts. Failures end up in result.Error.
 void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool withDegrees,
                         TCornersResult& result);
-
-// The eight texts and the error, tab-separated, ended by "\n"; a blank line
-// gives "\n".
-void AppendTsvLine(const TCornersInput& input, const TCornersResult& result, std::string& output);

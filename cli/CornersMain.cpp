@@ -1,8 +1,9 @@
 // selrect-corners: the corner computation of the window's Calculate command
 // for scripts, one rectangle per input line.
 
-#include "CornersFormat.h"
+#include "CornersFormats.h"
 #include "CornersLine.h"
+#include "LineError.h"
 #include "LineReader.h"
 #include "OutputBuffer.h"
 #include "UsageText.h"
@@ -67,7 +68,7 @@ bool IsUsableSeparator(std::string_view value) {
 
 struct TOptions {
     char DecimalSeparator = '.';
-    TOutputFormat Format = TOutputFormat::Tsv;
+    const TCornersFormat* Format = &CornersFormats().front();
     bool Help = false;
 };
 
@@ -108,11 +109,10 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         } else if (OptionValue("--format", argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return problem;
-            const auto format = OutputFormatNamed(value);
+            const TCornersFormat* format = FindCornersFormat(value);
             if (!format)
-                return "unknown format '" + std::string(value) +
-                       "': use tsv, csv, geojson, kml or wkt";
-            options.Format = *format;
+                return "unknown format '" + std::string(value) + "': use " + CornersFormatChoice();
+            options.Format = format;
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + std::string(arg) + "'";
         } else {
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         return ExitFailed;
     }
 
-    const std::unique_ptr<TCornersWriter> writer = MakeCornersWriter(options.Format);
+    const std::unique_ptr<TCornersWriter> writer = options.Format->Make();
     const bool withDegrees = writer->NeedsDegrees();
     TLineReader reader(STDIN_FILENO);
     TInputLine line;
@@ -153,8 +153,9 @@ int main(int argc, char** argv) {
         const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
         ComputeCornersLine(input, options.DecimalSeparator, withDegrees, result);
         allSucceeded = allSucceeded && !result.Failed();
-        writer->Write(input, result, output.Text(), errors);
-        if (!errors.empty()) {
+        writer->Write(input, result, output.Text());
+        if (result.Failed() && !writer->CarriesErrors()) {
+            AppendLineError(input.Number, result.Error, errors);
             WriteErrors(errors);
             errors.clear();
         }

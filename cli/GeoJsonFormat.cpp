@@ -1,6 +1,6 @@
 // One GeoJSON FeatureCollection, written feature by feature.
 
-#include "CornersFormat.h"
+#include "CornersFormats.h"
 #include "LonLatRing.h"
 #include "Utf8Text.h"
 
@@ -66,11 +66,12 @@ TJson Optional(const std::optional<double>& value) {
 class TGeoJsonWriter : public TCornersWriter {
 public:
     bool NeedsDegrees() const override { return true; }
+    bool CarriesErrors() const override { return true; }
 
     void Begin(std::string& output) override { output += CollectionHead; }
 
-    void Write(const TCornersInput& input, const TCornersResult& result, std::string& output,
-               std::string&) override {
+    void Write(const TCornersInput& input, const TCornersResult& result,
+               std::string& output) override {
         if (input.Blank())
             return;
         if (m_written)

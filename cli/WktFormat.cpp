@@ -1,6 +1,6 @@
 // One WKT polygon per input line, for ST_GeomFromText and the like.
 
-#include "CornersFormat.h"
+#include "CornersFormats.h"
 #include "LonLatRing.h"
 
 namespace {
@@ -8,15 +8,13 @@ namespace {
 class TWktWriter : public TCornersWriter {
 public:
     bool NeedsDegrees() const override { return true; }
+    bool CarriesErrors() const override { return false; }
 
     // Output line N stays input line N: a blank or failed line gives an empty one.
-    void Write(const TCornersInput& input, const TCornersResult& result, std::string& output,
-               std::string& errors) override {
-        if (result.Failed()) {
-            AppendLineError(input, result, errors);
-        } else if (!input.Blank()) {
+    void Write(const TCornersInput& input, const TCornersResult& result,
+               std::string& output) override {
+        if (!result.Failed() && !input.Blank())
             AppendWktPolygon(output, OutlineRing(result));
-        }
         output += '\n';
     }
 };
