@@ -2,17 +2,20 @@
 
 #include "CenterText.h"
 #include "Errors.h"
+#include "InputError.h"
 #include "LineReader.h"
 #include "NumberText.h"
 #include "Utf8Text.h"
 
 #include <charconv>
 #include <exception>
+#include <numbers>
 
 namespace {
 
 constexpr std::array<TCorner, 4> WriteOrder = {TCorner::LT, TCorner::LD, TCorner::RT, TCorner::RD};
 constexpr std::size_t TextsPerCorner = 2;
+constexpr char CommentMark = '#';
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -31,8 +34,9 @@ std::string TooLongMessage() {
 }
 
 // The window holds the center as the texts of its decimal fields.
-std::string CenterDecimalText(std::string_view field, char letter, char decimalSeparator) {
-    return IsDMSCenterText(field) ? DMSCenterToDecimal(field, letter, decimalSeparator)
+std::string CenterDecimalText(std::string_view field, const TCenterAxis& axis,
+                              char decimalSeparator) {
+    return IsDMSCenterText(field) ? DMSCenterToDecimal(field, axis, decimalSeparator)
                                   : std::string(field);
 }
 
@@ -42,6 +46,20 @@ std::optional<double> DegreesOf(const std::string& decimalText, char decimalSepa
     } catch (const EAppError&) {
         return std::nullopt;
     }
+}
+
+// Half a great circle: a longer side would wrap past the antipode.
+const double MaxExtent = std::numbers::pi * EarthRadius;
+constexpr double MaxLatitude = 90;
+constexpr double DegreeRadians = std::numbers::pi / 180;
+
+void CheckOutline(double lat, double h, double v) {
+    if (!(lat >= -MaxLatitude && lat <= MaxLatitude))
+        throw LatitudeOutOfRange(lat);
+    if (!(h > 0 && h <= MaxExtent))
+        throw ExtentOutOfRange("H", h, MaxExtent);
+    if (!(v > 0 && v <= MaxExtent))
+        throw ExtentOutOfRange("V", v, MaxExtent);
 }
 
 void AddDegrees(TGeoPoint center, double h, double v, TCornersResult& result) {
@@ -70,6 +88,8 @@ TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool t
             ++i;
         if (i == line.size())
             break;
+        if (input.FieldCount == 0 && line[i] == CommentMark)
+            break;
         if (input.FieldCount == CornersInputFieldCount) {
             input.Name = line.substr(i);
             break;
@@ -82,7 +102,7 @@ TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool t
     return input;
 }
 
-void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool withDegrees,
+void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool forOutline,
                         TCornersResult& result) {
     result.TextCount = 0;
     result.DegreeCount = 0;
@@ -103,13 +123,15 @@ void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool 
     }
     try {
         // The window's order: both center texts, then H, then V.
-        const std::string latText = CenterDecimalText(input.Fields[0], 'N', decimalSeparator);
+        const std::string latText =
+            CenterDecimalText(input.Fields[0], LatitudeAxis, decimalSeparator);
         // A failing latitude is reported before anything of the longitude.
         if (IsDMSCenterText(input.Fields[1]))
             ParseNumber(latText, decimalSeparator);
-        const std::string lonText = CenterDecimalText(input.Fields[1], 'E', decimalSeparator);
+        const std::string lonText =
+            CenterDecimalText(input.Fields[1], LongitudeAxis, decimalSeparator);
         const TGeoPoint center = ConvertCenter(latText, lonText, decimalSeparator);
-        if (withDegrees) {
+        if (forOutline) {
             result.CenterLat = DegreesOf(latText, decimalSeparator);
             result.CenterLon = DegreesOf(lonText, decimalSeparator);
         }
@@ -117,6 +139,8 @@ void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool 
         result.H = h;
         const double v = RoundToDouble(ParseNumber(input.Fields[3], decimalSeparator));
         result.V = v;
+        if (forOutline)
+            CheckOutline(result.CenterLat.value_or(center.Lat / DegreeRadians), h, v);
         try {
             WriteCorners(center, h, v, decimalSeparator,
                          [&result](TCornerField, const std::string& text) {
@@ -125,11 +149,11 @@ void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool 
                              AppendDegreeMarksAsUtf8(slot, text);
                          });
         } catch (...) {
-            if (withDegrees)
+            if (forOutline)
                 AddDegrees(center, h, v, result);
             throw;
         }
-        if (withDegrees)
+        if (forOutline)
             AddDegrees(center, h, v, result);
     } catch (const EAppError& e) {
         // The message quotes the input, which need not be UTF-8; its NUL

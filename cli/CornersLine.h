@@ -10,7 +10,8 @@
 #include <string_view>
 
 // Fields of a corner line: lat lon H V, separated by runs of spaces or tabs,
-// then optionally the rectangle's name: the rest of the line.
+// then optionally the rectangle's name: the rest of the line. A line whose
+// first non-blank character is "#" is a comment and counts as blank.
 constexpr std::size_t CornersInputFieldCount = 4;
 
 struct TCornersInput {
@@ -44,5 +45,9 @@ struct TCornersResult {
 
 // Computes the corners of a non-blank line as the window's Calculate command
 // would from the same field texts. Failures end up in result.Error.
-void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool withDegrees,
+// With `forOutline`, the degrees are kept too, and a line no outline can be
+// drawn for fails once its fields have read: a center latitude outside
+// -90..90, or an extent that is not more than 0 m or is longer than half a
+// great circle (every corner would then lie beyond the antipode).
+void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool forOutline,
                         TCornersResult& result);

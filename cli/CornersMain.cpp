@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     }
 
     const std::unique_ptr<TCornersWriter> writer = options.Format->Make();
-    const bool withDegrees = writer->NeedsDegrees();
+    const bool forOutline = writer->DrawsOutlines();
     TLineReader reader(STDIN_FILENO);
     TInputLine line;
     TCornersResult result;
@@ -151,10 +151,10 @@ int main(int argc, char** argv) {
     writer->Begin(output.Text());
     while (reader.Next(line)) {
         const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
-        ComputeCornersLine(input, options.DecimalSeparator, withDegrees, result);
+        ComputeCornersLine(input, options.DecimalSeparator, forOutline, result);
         allSucceeded = allSucceeded && !result.Failed();
         writer->Write(input, result, output.Text());
-        if (result.Failed() && !writer->CarriesErrors()) {
+        if (result.Failed()) {
             AppendLineError(input.Number, result.Error, errors);
             WriteErrors(errors);
             errors.clear();

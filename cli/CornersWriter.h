@@ -11,11 +11,11 @@ class TCornersWriter {
 public:
     virtual ~TCornersWriter() = default;
 
-    // Whether Write needs the corner degrees and the center, not only the texts.
-    virtual bool NeedsDegrees() const = 0;
-    // Whether the output itself carries a failed line's error; the tool puts
-    // the others on standard error.
-    virtual bool CarriesErrors() const = 0;
+    // Whether the format draws each rectangle's outline: Write then gets the
+    // corner degrees and the center, and lines no outline can be drawn for
+    // come to it failed. Every failed line is also reported on standard error
+    // by the tool, whatever the format does with it.
+    virtual bool DrawsOutlines() const = 0;
 
     virtual void Begin(std::string& output) { (void)output; }
     // Appends the line's output: blank and failed lines come here too.

@@ -37,8 +37,7 @@ void AppendField(std::string& output, std::string_view text) {
 
 class TCsvWriter : public TCornersWriter {
 public:
-    bool NeedsDegrees() const override { return true; }
-    bool CarriesErrors() const override { return true; }
+    bool DrawsOutlines() const override { return true; }
 
     void Begin(std::string& output) override { output += HeaderRow; }
 

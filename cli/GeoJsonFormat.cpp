@@ -65,8 +65,7 @@ TJson Optional(const std::optional<double>& value) {
 
 class TGeoJsonWriter : public TCornersWriter {
 public:
-    bool NeedsDegrees() const override { return true; }
-    bool CarriesErrors() const override { return true; }
+    bool DrawsOutlines() const override { return true; }
 
     void Begin(std::string& output) override { output += CollectionHead; }
 

@@ -23,8 +23,7 @@ void SetNumbers(std::string& lonText, std::string& latText, double lon, double l
 
 class TKmlWriter : public TCornersWriter {
 public:
-    bool NeedsDegrees() const override { return true; }
-    bool CarriesErrors() const override { return false; }
+    bool DrawsOutlines() const override { return true; }
 
     void Begin(std::string& output) override {
         output += KmlDeclarationLine;

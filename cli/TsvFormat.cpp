@@ -9,8 +9,7 @@ constexpr char FieldSeparator = '\t';
 
 class TTsvWriter : public TCornersWriter {
 public:
-    bool NeedsDegrees() const override { return false; }
-    bool CarriesErrors() const override { return true; }
+    bool DrawsOutlines() const override { return false; }
 
     // The eight texts and the error, tab-separated; a blank line stays blank.
     void Write(const TCornersInput& input, const TCornersResult& result,

@@ -7,8 +7,7 @@ namespace {
 
 class TWktWriter : public TCornersWriter {
 public:
-    bool NeedsDegrees() const override { return true; }
-    bool CarriesErrors() const override { return false; }
+    bool DrawsOutlines() const override { return true; }
 
     // Output line N stays input line N: a blank or failed line gives an empty one.
     void Write(const TCornersInput& input, const TCornersResult& result,
