@@ -168,7 +168,16 @@ int main(int argc, char** argv) {
         Complain("cannot read the input", reader.Error());
         allSucceeded = false;
     }
-    writer->End(output.Text());
+    while (writer->End(output.Text())) {
+        if (!output.Pass()) {
+            Complain("cannot write the output", output.Error());
+            return ExitFailed;
+        }
+    }
+    if (const std::string problem = writer->Problem(); !problem.empty()) {
+        WriteErrors(std::string(ProgramName) + ": " + problem + "\n");
+        allSucceeded = false;
+    }
     if (!output.Flush()) {
         Complain("cannot write the output", output.Error());
         return ExitFailed;

@@ -21,5 +21,13 @@ public:
     // Appends the line's output: blank and failed lines come here too.
     virtual void Write(const TCornersInput& input, const TCornersResult& result,
                        std::string& output) = 0;
-    virtual void End(std::string& output) { (void)output; }
+    // Appends the end of the output a part at a time, so that the tool can
+    // pass each on: true while more is to come.
+    virtual bool End(std::string& output) {
+        (void)output;
+        return false;
+    }
+    // What went wrong in the writer's own keeping, for standard error after
+    // End; empty when nothing did.
+    virtual std::string Problem() const { return {}; }
 };

@@ -99,7 +99,10 @@ public:
         output += '}';
     }
 
-    void End(std::string& output) override { output += CollectionTail; }
+    bool End(std::string& output) override {
+        output += CollectionTail;
+        return false;
+    }
 
 private:
     bool m_written = false;

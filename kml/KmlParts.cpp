@@ -36,3 +36,9 @@ void AppendKmlPosition(std::string& output, std::string_view lonText, std::strin
     output += latText;
     output += GroundAltitude;
 }
+
+void AppendKmlFolderOpening(std::string& output, std::string_view name) {
+    output += "<Folder><name>";
+    AppendXmlText(output, name);
+    output += "</name>";
+}

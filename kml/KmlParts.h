@@ -17,6 +17,21 @@ constexpr std::string_view OutlineStyleLastLine = "</Style>";
 constexpr std::string_view OutlineStyleUrl = "#poly";
 constexpr std::string_view KmlDocumentClosing = "</Document></kml>";
 
+// For documents whose outlines are polygons: drawn as the line above, not
+// filled, so that an area looks as the window's outline does.
+constexpr std::string_view OutlineNoFillLine = "<PolyStyle><fill>0</fill></PolyStyle>";
+// A polygon's single boundary, following the ground between its positions;
+// the positions go between the two.
+constexpr std::string_view KmlPolygonOpening =
+    "<Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing><coordinates>";
+constexpr std::string_view KmlPolygonClosing =
+    "</coordinates></LinearRing></outerBoundaryIs></Polygon>";
+constexpr std::string_view KmlFolderClosing = "</Folder>";
+
+// "<Folder><name>outlines</name>" for the name "outlines". GIS readers take
+// each folder as a layer of its own.
+void AppendKmlFolderOpening(std::string& output, std::string_view name);
+
 // "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><name>SelRect</name>"
 // for the name "SelRect".
 void AppendKmlDocumentOpening(std::string& output, std::string_view name);

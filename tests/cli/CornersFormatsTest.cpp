@@ -177,25 +177,61 @@ TEST(SelrectCornersGeoJson, WritesAnEmptyCollectionForNoInput) {
     EXPECT_TRUE(collection["features"].empty());
 }
 
-TEST(SelrectCornersKml, WritesACenterAndAnOutlinePlacemarkPerLine) {
-    const TProgramRun run = RunCorners("55.75 37.62 200 200\n", {"--format", "kml"});
-    std::string ring;
-    const auto corners = ExpectedCorners("55.75", "37.62", 200, 200);
-    for (std::size_t i = 0; i <= corners.size(); ++i) {
-        const TPoint& p = corners[i % corners.size()];
-        ring += (i ? " " : "") + Shortest(p.Lon) + "," + Shortest(p.Lat) + ",0";
-    }
+TEST(SelrectCornersKml, WritesTheOutlinesAsPolygonsThenTheCentersEachInAFolder) {
+    const TProgramRun run =
+        RunCorners("55.75 37.62 200 200\n-33.8679 151.2086 500 1e3 Sydney\n", {"--format", "kml"});
+    const auto ring = [](const std::array<TPoint, 4>& corners) {
+        std::string text;
+        for (std::size_t i = 0; i <= corners.size(); ++i) {
+            const TPoint& p = corners[i % corners.size()];
+            text += (i ? " " : "") + Shortest(p.Lon) + "," + Shortest(p.Lat) + ",0";
+        }
+        return text;
+    };
+    const auto polygon = [&ring](const std::string& name, const std::array<TPoint, 4>& corners) {
+        return "<Placemark><name>" + name +
+               "</name><styleUrl>#poly</styleUrl><Polygon><tessellate>1</tessellate>"
+               "<outerBoundaryIs><LinearRing><coordinates>" +
+               ring(corners) +
+               "</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>\n";
+    };
     EXPECT_EQ(run.Out,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
               "<name>selrect-corners</name>\n"
-              "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>\n"
+              "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>"
+              "<PolyStyle><fill>0</fill></PolyStyle>\n"
               "</Style>\n"
-              "<Placemark><name>line 1</name><Point><coordinates>37.62,55.75,0</coordinates>"
-              "</Point></Placemark>\n"
-              "<Placemark><name>line 1</name><styleUrl>#poly</styleUrl><LineString>"
-              "<tessellate>1</tessellate>\n<coordinates>" +
-                  ring + "</coordinates></LineString></Placemark>\n</Document></kml>\n");
+              "<Folder><name>outlines</name>\n" +
+                  polygon("line 1", ExpectedCorners("55.75", "37.62", 200, 200)) +
+                  polygon("Sydney", ExpectedCorners("-33.8679", "151.2086", 500, 1000)) +
+                  "</Folder>\n"
+                  "<Folder><name>centers</name>\n"
+                  "<Placemark><name>line 1</name><Point><coordinates>37.62,55.75,0</coordinates>"
+                  "</Point></Placemark>\n"
+                  "<Placemark><name>Sydney</name><Point><coordinates>151.2086,-33.8679,0"
+                  "</coordinates></Point></Placemark>\n"
+                  "</Folder></Document></kml>\n");
+    EXPECT_EQ(run.ExitCode, 0);
+}
+
+// The centers wait in a spool file until every outline is out; past its
+// first block the order and every byte must survive the trip.
+TEST(SelrectCornersKml, KeepsEveryCenterOfALongInputInOrder) {
+    constexpr int Lines = 3000;
+    std::string input;
+    for (int i = 0; i < Lines; ++i)
+        input += "10 20 100 100 center " + std::to_string(i) + "\n";
+    const TProgramRun run = RunCorners(input, {"--format", "kml"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const std::size_t centers = run.Out.find("<Folder><name>centers</name>");
+    ASSERT_NE(centers, std::string::npos);
+    std::size_t at = centers;
+    for (int i = 0; i < Lines; ++i) {
+        at = run.Out.find("<name>center " + std::to_string(i) + "</name><Point>", at);
+        ASSERT_NE(at, std::string::npos) << "center " << i;
+    }
+    EXPECT_TRUE(run.Out.ends_with("</Folder></Document></kml>\n"));
 }
 
 } // namespace
