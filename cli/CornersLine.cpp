@@ -111,6 +111,7 @@ void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool 
     result.H.reset();
     result.V.reset();
     result.Error.clear();
+    result.Outline.clear();
     if (input.Blank())
         return;
     if (input.TooLong) {

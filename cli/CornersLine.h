@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Fields of a corner line: lat lon H V, separated by runs of spaces or tabs,
 // then optionally the rectangle's name: the rest of the line. A line whose
@@ -27,6 +28,11 @@ struct TCornersInput {
 // name, so nothing beyond four views is ever kept.
 TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool tooLong);
 
+struct TLonLat {
+    double Lon;
+    double Lat;
+};
+
 // Reused from line to line, so a long run allocates nothing once warm.
 struct TCornersResult {
     // In the order LTLat LTLon LDLat LDLon RTLat RTLon RDLat RDLon, degree
@@ -40,6 +46,9 @@ struct TCornersResult {
     std::optional<double> CenterLat, CenterLon; // degrees, as the window holds them
     std::optional<double> H, V;                 // metres
     std::string Error;                          // empty on success; always UTF-8
+    // The closed outline for the formats that draw one, its sides densified;
+    // empty otherwise.
+    std::vector<TLonLat> Outline;
     bool Failed() const { return !Error.empty(); }
 };
 

@@ -3,6 +3,7 @@
 
 #include "CornersFormats.h"
 #include "CornersLine.h"
+#include "GreatCircle.h"
 #include "LineError.h"
 #include "LineReader.h"
 #include "OutputBuffer.h"
@@ -10,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,6 +25,8 @@ constexpr std::string_view ProgramName = "selrect-corners";
 constexpr int ExitSuccess = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+
+constexpr double DefaultToleranceMetres = 1;
 
 // Diagnostics are best effort: there is nowhere left to report their failure.
 void WriteErrors(std::string_view text) {
@@ -66,9 +71,20 @@ bool IsUsableSeparator(std::string_view value) {
     return printable && !alphanumeric && c != '+' && c != '-' && c != '\'' && c != '"';
 }
 
+bool ReadTolerance(std::string_view text, double& metres) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
+        !std::isfinite(value))
+        return false;
+    metres = value;
+    return true;
+}
+
 struct TOptions {
     char DecimalSeparator = '.';
     const TCornersFormat* Format = &CornersFormats().front();
+    double ToleranceMetres = DefaultToleranceMetres;
     bool Help = false;
 };
 
@@ -113,6 +129,12 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
             if (!format)
                 return "unknown format '" + std::string(value) + "': use " + CornersFormatChoice();
             options.Format = format;
+        } else if (OptionValue("--tolerance", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return problem;
+            if (!ReadTolerance(value, options.ToleranceMetres))
+                return "the tolerance must be a number of metres greater than 0, not '" +
+                       std::string(value) + "'";
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + std::string(arg) + "'";
         } else {
@@ -153,6 +175,8 @@ int main(int argc, char** argv) {
         const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
         ComputeCornersLine(input, options.DecimalSeparator, forOutline, result);
         allSucceeded = allSucceeded && !result.Failed();
+        if (forOutline && !result.Failed() && !input.Blank())
+            result.Outline = DensifiedOutline(result, options.ToleranceMetres);
         writer->Write(input, result, output.Text());
         if (result.Failed()) {
             AppendLineError(input.Number, result.Error, errors);

@@ -66,7 +66,7 @@ public:
         // Its commas are inside the quotes: the polygon is one field.
         if (!result.Failed()) {
             output += '"';
-            AppendWktPolygon(output, OutlineRing(result));
+            AppendWktPolygon(output, result.Outline);
             output += '"';
         }
         output += ',';

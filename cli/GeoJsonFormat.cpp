@@ -42,7 +42,7 @@ void AppendGeometry(std::string& output, const TCornersResult& result) {
         output += "null";
         return;
     }
-    const std::vector<TRing> polygons = SplitAtAntimeridian(OutlineRing(result));
+    const std::vector<TRing> polygons = SplitAtAntimeridian(result.Outline);
     if (polygons.size() == 1) {
         output += "{\"type\":\"Polygon\",\"coordinates\":";
         AppendRings(output, polygons.front());

@@ -59,7 +59,7 @@ public:
         output += "</styleUrl>";
         // Split at the antimeridian as in geojson: a ring whose longitudes
         // jump from 180 to -180 would read as one around the whole globe.
-        const std::vector<TRing> polygons = SplitAtAntimeridian(OutlineRing(result));
+        const std::vector<TRing> polygons = SplitAtAntimeridian(result.Outline);
         if (polygons.size() > 1)
             output += MultiOpening;
         for (const TRing& ring : polygons)

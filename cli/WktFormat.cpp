@@ -13,7 +13,7 @@ public:
     void Write(const TCornersInput& input, const TCornersResult& result,
                std::string& output) override {
         if (!result.Failed() && !input.Blank())
-            AppendWktPolygon(output, OutlineRing(result));
+            AppendWktPolygon(output, result.Outline);
         output += '\n';
     }
 };

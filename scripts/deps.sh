@@ -27,7 +27,7 @@ package=(dpkg-dev desktop-file-utils xvfb xdotool)
 # xmllint, GDAL's ogrinfo and gpsbabel read back the files the tests write;
 # the command-line companion writes its JSON with nlohmann-json.
 unit=(libgtest-dev libbenchmark-dev libgeographiclib-dev nlohmann-json3-dev libxml2-utils
-  gdal-bin gpsbabel desktop-file-utils)
+  gdal-bin gpsbabel desktop-file-utils python3-shapely)
 locales_needed=0
 for option in "$@"; do
   case "$option" in

@@ -64,6 +64,26 @@ TEST(SelrectCornersWkt, KeepsLongitudesAsComputed) {
     EXPECT_NE(run.Out.find("180.0003"), std::string::npos);
 }
 
+// Sides are great-circle arcs: the straight segments between the written
+// points stay within the tolerance of them, so a long side gets more points
+// the smaller the tolerance, and a short one none.
+TEST(SelrectCornersWkt, PutsPointsAlongLongSidesToTheTolerance) {
+    const auto points = [](const std::vector<std::string>& arguments) {
+        std::vector<std::string> all = {"--format", "wkt"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        const TProgramRun run = RunCorners("60 10 500000 100000\n", all);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        return std::count(run.Out.begin(), run.Out.end(), ',') + 1;
+    };
+    const auto byDefault = points({});
+    EXPECT_EQ(points({"--tolerance", "1"}), byDefault);
+    EXPECT_GT(byDefault, points({"--tolerance", "100"}));
+    EXPECT_GT(points({"--tolerance", "100"}), 5);
+    EXPECT_GT(points({"--tolerance=0.01"}), byDefault);
+    // No side strays by a kilometre: the four corners and the first again.
+    EXPECT_EQ(points({"--tolerance=1e6"}), 5);
+}
+
 TEST(SelrectCornersCsv, QuotesTheTextsAndHoldsEveryColumn) {
     const TProgramRun run = RunCorners("55,75 37,62 200 200 Red \"Square\", north\n1 2 3\n",
                                        {"--format", "csv", "--separator", ","});
@@ -97,9 +117,9 @@ TEST(SelrectCornersGeoJson, WritesClosedCounterClockwiseRingsOfTheComputedCorner
         double H, V;
     };
     const std::vector<TRow> rows = {
-        {"55.75", "37.62", 200, 200},   {"-33.8679", "151.2086", 500, 1000},
-        {"0", "0", 300, 200},           {"10", "20", 300, 20},
-        {"89.9999", "0", 50000, 50000}, {"1", "-179.99", 100, 100},
+        {"55.75", "37.62", 200, 200}, {"-33.8679", "151.2086", 500, 1000},
+        {"0", "0", 300, 200},         {"10", "20", 300, 20},
+        {"60", "0", 500, 500},        {"1", "-179.99", 100, 100},
     };
     std::string input;
     for (const TRow& row : rows)
@@ -125,6 +145,45 @@ TEST(SelrectCornersGeoJson, WritesClosedCounterClockwiseRingsOfTheComputedCorner
             EXPECT_NE(std::find(ring.begin(), ring.end(), json::array({corner.Lon, corner.Lat})),
                       ring.end())
                 << corner.Lon << " " << corner.Lat;
+        }
+    }
+}
+
+// Round a pole the outline gains or loses a whole turn of longitude; the
+// polygon that holds the pole closes along latitude 90 or -90 from 180 to
+// -180, and the four corners stay among its points.
+TEST(SelrectCornersGeoJson, ClosesARectangleRoundAPoleAlongThePole) {
+    struct TRow {
+        std::string Lat, Lon;
+        double H, V, Pole;
+    };
+    const std::vector<TRow> rows = {
+        {"89.9999", "0", 50000, 50000, 90},
+        {"-89.5", "45", 200000, 200000, -90},
+        {"85", "170", 2000000, 2000000, 90},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Lat + " " + row.Lon);
+        const TProgramRun run = RunCorners(row.Lat + " " + row.Lon + " " + Shortest(row.H) + " " +
+                                               Shortest(row.V) + "\n",
+                                           {"--format", "geojson"});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        const json geometry = json::parse(run.Out)["features"][0]["geometry"];
+        ASSERT_EQ(geometry["type"], "Polygon");
+        const json ring = geometry["coordinates"][0];
+        EXPECT_EQ(ring.front(), ring.back());
+        EXPECT_GT(SignedArea(ring), 0);
+        EXPECT_NE(std::find(ring.begin(), ring.end(), json::array({180.0, row.Pole})), ring.end());
+        EXPECT_NE(std::find(ring.begin(), ring.end(), json::array({-180.0, row.Pole})), ring.end());
+        // Turned by whole turns on the way, a longitude may lose its last bit.
+        for (const TPoint& corner : ExpectedCorners(row.Lat, row.Lon, row.H, row.V)) {
+            const double lon = std::remainder(corner.Lon, 360.0);
+            const auto near = [&](const json& point) {
+                return std::abs(point[0].get<double>() - lon) < 1e-12 &&
+                       point[1].get<double>() == corner.Lat;
+            };
+            EXPECT_NE(std::find_if(ring.begin(), ring.end(), near), ring.end())
+                << lon << " " << corner.Lat;
         }
     }
 }

@@ -278,6 +278,12 @@ TEST(SelrectCorners, UsageErrorsExitWithTwo) {
         {{"--format"}, "--format needs a value"},
         {{"--format", "json"}, "unknown format 'json'"},
         {{"--format=TSV"}, "unknown format 'TSV'"},
+        {{"--tolerance"}, "--tolerance needs a value"},
+        {{"--tolerance", "0"}, "greater than 0, not '0'"},
+        {{"--tolerance", "-1"}, "greater than 0, not '-1'"},
+        {{"--tolerance", "1m"}, "greater than 0, not '1m'"},
+        {{"--tolerance=nan"}, "greater than 0, not 'nan'"},
+        {{"--tolerance=inf"}, "greater than 0, not 'inf'"},
         {{"input.txt"}, "unexpected argument 'input.txt'"},
     };
     for (const auto& [arguments, problem] : cases) {
