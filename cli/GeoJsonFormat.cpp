@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 using TJson = nlohmann::ordered_json;
@@ -13,6 +15,8 @@ using TJson = nlohmann::ordered_json;
 constexpr std::string_view CollectionHead = "{\"type\":\"FeatureCollection\",\"features\":[\n";
 constexpr std::string_view CollectionTail = "\n]}\n";
 constexpr std::string_view FeatureSeparator = ",\n";
+constexpr double HalfTurn = 180;
+constexpr double FullTurn = 360;
 constexpr std::array<const char*, CornerFieldCount> TextKeys = {"LTLat", "LTLon", "LDLat", "LDLon",
                                                                 "RTLat", "RTLon", "RDLat", "RDLon"};
 
@@ -59,6 +63,25 @@ void AppendGeometry(std::string& output, const TCornersResult& result) {
     output += '}';
 }
 
+// RFC 7946 section 5: west, south, east, north, with west greater than east
+// for an outline across the antimeridian and the whole turn for one round a pole.
+void AppendBoundingBox(std::string& output, const TRing& outline) {
+    const auto [west, east] = std::minmax_element(
+        outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lon < b.Lon; });
+    const auto [south, north] = std::minmax_element(
+        outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lat < b.Lat; });
+    const bool wholeTurn = east->Lon - west->Lon >= FullTurn;
+    output += "\"bbox\":[";
+    AppendShortest(output, wholeTurn ? -HalfTurn : NormalLongitude(west->Lon));
+    output += ',';
+    AppendShortest(output, south->Lat);
+    output += ',';
+    AppendShortest(output, wholeTurn ? HalfTurn : NormalLongitude(east->Lon));
+    output += ',';
+    AppendShortest(output, north->Lat);
+    output += "],";
+}
+
 TJson Optional(const std::optional<double>& value) {
     return value ? TJson(*value) : TJson(nullptr);
 }
@@ -91,7 +114,10 @@ public:
                 i < result.TextCount ? TJson(result.Texts[i]) : TJson(nullptr);
         properties["error"] = result.Failed() ? TJson(result.Error) : TJson(nullptr);
 
-        output += "{\"type\":\"Feature\",\"geometry\":";
+        output += "{\"type\":\"Feature\",";
+        if (!result.Failed())
+            AppendBoundingBox(output, result.Outline);
+        output += "\"geometry\":";
         AppendGeometry(output, result);
         output += ",\"properties\":";
         // Every text is valid UTF-8 by now; replacing is only a last guard.

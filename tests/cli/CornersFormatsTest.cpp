@@ -188,6 +188,52 @@ TEST(SelrectCornersGeoJson, ClosesARectangleRoundAPoleAlongThePole) {
     }
 }
 
+// Every position of a Polygon or MultiPolygon.
+std::vector<json> Positions(const json& geometry) {
+    std::vector<json> positions;
+    for (const json& polygon : Polygons(geometry))
+        for (const json& ring : polygon)
+            positions.insert(positions.end(), ring.begin(), ring.end());
+    return positions;
+}
+
+TEST(SelrectCornersGeoJson, GivesEachFeatureItsBoundingBox) {
+    const TProgramRun run =
+        RunCorners("55.75 37.62 200 200\n0 179.9995 200 200\n89.99 0 100 1e5\nx 1 1 1\n",
+                   {"--format", "geojson"});
+    const json features = json::parse(run.Out)["features"];
+    ASSERT_EQ(features.size(), 4u);
+    double west = 180, east = -180, south = 90, north = -90;
+    for (const json& p : Positions(features[0]["geometry"])) {
+        west = std::min(west, p[0].get<double>());
+        east = std::max(east, p[0].get<double>());
+        south = std::min(south, p[1].get<double>());
+        north = std::max(north, p[1].get<double>());
+    }
+    EXPECT_EQ(features[0]["bbox"], json::array({west, south, east, north}));
+
+    // Across the antimeridian west lies east of east: the box runs from the
+    // westernmost point of the eastern part to the easternmost of the western.
+    const json box = features[1]["bbox"];
+    double eastPartWest = 180, westPartEast = -180;
+    for (const json& p : Positions(features[1]["geometry"])) {
+        const double lon = p[0].get<double>();
+        if (lon > 0)
+            eastPartWest = std::min(eastPartWest, lon);
+        else
+            westPartEast = std::max(westPartEast, lon);
+    }
+    EXPECT_EQ(box[0].get<double>(), eastPartWest);
+    EXPECT_EQ(box[2].get<double>(), westPartEast);
+    EXPECT_GT(box[0].get<double>(), box[2].get<double>());
+
+    const json pole = features[2]["bbox"];
+    EXPECT_EQ(pole[0], -180.0);
+    EXPECT_EQ(pole[2], 180.0);
+    EXPECT_EQ(pole[3], 90.0);
+    EXPECT_FALSE(features[3].contains("bbox"));
+}
+
 TEST(SelrectCornersGeoJson, SplitsAtTheAntimeridianIntoTwoPolygonsHoldingTheFourCorners) {
     for (const std::string lon : {"179.9995", "-179.9995", "539.9995"}) {
         SCOPED_TRACE(lon);
