@@ -85,6 +85,9 @@ struct TOptions {
     char DecimalSeparator = '.';
     const TCornersFormat* Format = &CornersFormats().front();
     double ToleranceMetres = DefaultToleranceMetres;
+    // Someone reading a terminal waits for each line; a pipe or file is
+    // better served by large writes.
+    bool Unbuffered = isatty(STDOUT_FILENO) == 1;
     bool Help = false;
 };
 
@@ -114,6 +117,8 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         std::string problem;
         if (arg == "--help" || arg == "-h") {
             options.Help = true;
+        } else if (arg == "--unbuffered") {
+            options.Unbuffered = true;
         } else if (OptionValue("--separator", argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return problem;
@@ -183,7 +188,7 @@ int main(int argc, char** argv) {
             WriteErrors(errors);
             errors.clear();
         }
-        if (!output.Pass()) {
+        if (!(options.Unbuffered ? output.Flush() : output.Pass())) {
             Complain("cannot write the output", output.Error());
             return ExitFailed;
         }

@@ -6,7 +6,8 @@
 // The help text keeps one output line a line.
 // clang-format off
 constexpr std::string_view UsageText =
-    "Usage: selrect-corners [--format FORMAT] [--separator C] < lines\n"
+    "Usage: selrect-corners [--format FORMAT] [--separator C] [--tolerance M]\n"
+    "                       [--unbuffered] < lines\n"
     "\n"
     "Computes the corners of rectangles on a sphere of radius 6371000 m, the way\n"
     "the window's \"Calculate\" command does.\n"
@@ -36,6 +37,9 @@ constexpr std::string_view UsageText =
     "                   quote, such as \".\" (the default) or \",\"\n"
     "  --tolerance M    how far, in metres, a drawn outline may stray from the\n"
     "                   rectangle's sides (default 1); see below\n"
+    "  --unbuffered     write each line's output as soon as it is computed\n"
+    "                   (the default when the output is a terminal; otherwise\n"
+    "                   the output goes in large blocks)\n"
     "  --help, -h       show this text and exit\n"
     "\n"
     "Corner texts read N55\xC2\xB0" "45'3.24\" and E37\xC2\xB0" "37'6.25\": southern and western\n"
