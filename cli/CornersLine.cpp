@@ -6,6 +6,8 @@
 #include "LineReader.h"
 #include "NumberText.h"
 #include "Utf8Text.h"
+#include "Wgs84Corners.h"
+#include "AngleText.h"
 
 #include <charconv>
 #include <exception>
@@ -76,6 +78,26 @@ void AddDegrees(TGeoPoint center, double h, double v, TCornersResult& result) {
     }
 }
 
+void AddText(char letter, double degrees, char decimalSeparator, TCornersResult& result) {
+    std::string& slot = result.Texts[result.TextCount++];
+    slot.assign(1, letter);
+    AppendDegreeMarksAsUtf8(slot, FormatDMS(degrees, decimalSeparator));
+}
+
+// The texts as the window writes its corners, "N" and "E" before FormatDMS;
+// the degrees both, as with the sphere.
+void AddWgs84Corners(double lat, double lon, double h, double v, char decimalSeparator,
+                     TCornersResult& result) {
+    const std::array<TLonLat, 4> corners = Wgs84Corners(lat, lon, h, v);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        AddText('N', corners[i].Lat, decimalSeparator, result);
+        AddText('E', corners[i].Lon, decimalSeparator, result);
+        result.Degrees[TextsPerCorner * i] = corners[i].Lat;
+        result.Degrees[TextsPerCorner * i + 1] = corners[i].Lon;
+        result.DegreeCount = TextsPerCorner * (i + 1);
+    }
+}
+
 } // namespace
 
 TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool tooLong) {
@@ -102,8 +124,11 @@ TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool t
     return input;
 }
 
-void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool forOutline,
+void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& settings,
                         TCornersResult& result) {
+    const char decimalSeparator = settings.DecimalSeparator;
+    const bool wgs84 = settings.Earth == TEarthModel::Wgs84;
+    const bool forOutline = settings.ForOutline;
     result.TextCount = 0;
     result.DegreeCount = 0;
     result.CenterLat.reset();
@@ -132,7 +157,7 @@ void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool 
         const std::string lonText =
             CenterDecimalText(input.Fields[1], LongitudeAxis, decimalSeparator);
         const TGeoPoint center = ConvertCenter(latText, lonText, decimalSeparator);
-        if (forOutline) {
+        if (forOutline || wgs84) {
             result.CenterLat = DegreesOf(latText, decimalSeparator);
             result.CenterLon = DegreesOf(lonText, decimalSeparator);
         }
@@ -140,8 +165,13 @@ void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool 
         result.H = h;
         const double v = RoundToDouble(ParseNumber(input.Fields[3], decimalSeparator));
         result.V = v;
-        if (forOutline)
+        if (forOutline || wgs84)
             CheckOutline(result.CenterLat.value_or(center.Lat / DegreeRadians), h, v);
+        if (wgs84) {
+            AddWgs84Corners(result.CenterLat.value_or(0), result.CenterLon.value_or(0), h, v,
+                            decimalSeparator, result);
+            return;
+        }
         try {
             WriteCorners(center, h, v, decimalSeparator,
                          [&result](TCornerField, const std::string& text) {

@@ -52,11 +52,25 @@ struct TCornersResult {
     bool Failed() const { return !Error.empty(); }
 };
 
+enum class TEarthModel {
+    Sphere, // the window's: radius EarthRadius
+    Wgs84,  // the WGS84 ellipsoid, through GeographicLib
+};
+
+struct TCornersSettings {
+    char DecimalSeparator = '.';
+    // The degrees are kept too, and a line no outline can be drawn for fails
+    // once its fields have read: a center latitude outside -90..90, or an
+    // extent that is not more than 0 m or is longer than half a great circle
+    // (every corner would then lie beyond the antipode).
+    bool ForOutline = false;
+    // On the sphere the texts are the window's; on WGS84 every line is held
+    // to the outline's limits, since the window has no texts to keep.
+    TEarthModel Earth = TEarthModel::Sphere;
+};
+
 // Computes the corners of a non-blank line as the window's Calculate command
-// would from the same field texts. Failures end up in result.Error.
-// With `forOutline`, the degrees are kept too, and a line no outline can be
-// drawn for fails once its fields have read: a center latitude outside
-// -90..90, or an extent that is not more than 0 m or is longer than half a
-// great circle (every corner would then lie beyond the antipode).
-void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool forOutline,
+// would from the same field texts, on the chosen earth. Failures end up in
+// result.Error.
+void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& settings,
                         TCornersResult& result);

@@ -85,6 +85,7 @@ struct TOptions {
     char DecimalSeparator = '.';
     const TCornersFormat* Format = &CornersFormats().front();
     double ToleranceMetres = DefaultToleranceMetres;
+    TEarthModel Earth = TEarthModel::Sphere;
     // Someone reading a terminal waits for each line; a pipe or file is
     // better served by large writes.
     bool Unbuffered = isatty(STDOUT_FILENO) == 1;
@@ -134,6 +135,15 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
             if (!format)
                 return "unknown format '" + std::string(value) + "': use " + CornersFormatChoice();
             options.Format = format;
+        } else if (OptionValue("--ellipsoid", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return problem;
+            if (value == "sphere")
+                options.Earth = TEarthModel::Sphere;
+            else if (value == "wgs84")
+                options.Earth = TEarthModel::Wgs84;
+            else
+                return "unknown ellipsoid '" + std::string(value) + "': use sphere or wgs84";
         } else if (OptionValue("--tolerance", argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return problem;
@@ -167,7 +177,8 @@ int main(int argc, char** argv) {
     }
 
     const std::unique_ptr<TCornersWriter> writer = options.Format->Make();
-    const bool forOutline = writer->DrawsOutlines();
+    const TCornersSettings settings = {options.DecimalSeparator, writer->DrawsOutlines(),
+                                       options.Earth};
     TLineReader reader(STDIN_FILENO);
     TInputLine line;
     TCornersResult result;
@@ -178,10 +189,10 @@ int main(int argc, char** argv) {
     writer->Begin(output.Text());
     while (reader.Next(line)) {
         const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
-        ComputeCornersLine(input, options.DecimalSeparator, forOutline, result);
+        ComputeCornersLine(input, settings, result);
         allSucceeded = allSucceeded && !result.Failed();
-        if (forOutline && !result.Failed() && !input.Blank())
-            result.Outline = DensifiedOutline(result, options.ToleranceMetres);
+        if (settings.ForOutline && !result.Failed() && !input.Blank())
+            result.Outline = DensifiedOutline(result, options.ToleranceMetres, options.Earth);
         writer->Write(input, result, output.Text());
         if (result.Failed()) {
             AppendLineError(input.Number, result.Error, errors);

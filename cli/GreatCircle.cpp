@@ -2,6 +2,7 @@
 
 #include "Corners.h"
 #include "PoleOutline.h"
+#include "Wgs84Corners.h"
 
 #include <array>
 #include <cmath>
@@ -93,13 +94,15 @@ void AppendArcPoints(TLonLat from, TLonLat to, double toleranceMetres, TRing& ri
     AppendBetween(from, to, toleranceMetres, 0, ring);
 }
 
-TRing DensifiedOutline(const TCornersResult& result, double toleranceMetres) {
+TRing DensifiedOutline(const TCornersResult& result, double toleranceMetres, TEarthModel earth) {
+    const bool sphere = earth == TEarthModel::Sphere;
     const double h = std::fabs(result.H.value_or(0));
     const double v = std::fabs(result.V.value_or(0));
     const double centerLat = result.CenterLat.value_or(0);
     // At a pole the window's bearings have no north to count from; the
-    // outline is that of a center just short of it.
-    const TRing corners = std::fabs(centerLat) == QuarterTurn
+    // outline is that of a center just short of it. GeographicLib's
+    // azimuths there already count from the center's meridian.
+    const TRing corners = sphere && std::fabs(centerLat) == QuarterTurn
                               ? PoleCenterCorners(centerLat, result.CenterLon.value_or(0), h, v)
                               : OutlineRing(result);
     // The outline must hold its center: no side may stray by as much as the
@@ -114,7 +117,10 @@ TRing DensifiedOutline(const TCornersResult& result, double toleranceMetres) {
     for (std::size_t i = 1; i < corners.size(); ++i) {
         TLonLat next = corners[i];
         next.Lon += FullTurn * std::round((path.back().Lon - next.Lon) / FullTurn);
-        AppendArcPoints(path.back(), next, tolerance, path);
+        if (sphere)
+            AppendArcPoints(path.back(), next, tolerance, path);
+        else
+            AppendGeodesicPoints(path.back(), next, tolerance, path);
         path.push_back(next);
     }
     if (std::fabs(path.back().Lon - path.front().Lon) > HalfTurn)

@@ -13,5 +13,7 @@
 void AppendArcPoints(TLonLat from, TLonLat to, double toleranceMetres, TRing& ring);
 
 // The closed outline (north-west, south-west, south-east, north-east,
-// north-west, as OutlineRing) with each side densified to `toleranceMetres`.
-TRing DensifiedOutline(const TCornersResult& result, double toleranceMetres);
+// north-west, as OutlineRing) with each side densified to `toleranceMetres`:
+// along great-circle arcs on the sphere, along geodesics on WGS84. One that
+// holds a pole is closed along it (RingAroundPole).
+TRing DensifiedOutline(const TCornersResult& result, double toleranceMetres, TEarthModel earth);

@@ -16,7 +16,7 @@ set -euo pipefail
 # The window's fixed layout was measured with DejaVu Sans Condensed.
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev fonts-dejavu-core fonts-dejavu-extra
+  qt6-base-dev fonts-dejavu-core fonts-dejavu-extra libgeographiclib-dev
 )
 e2e=(xvfb xauth xdotool openbox x11-xkb-utils xclip python3 locales)
 fuzz=(clang-14 libclang-rt-14-dev libxml2-dev)

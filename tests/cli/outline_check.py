@@ -6,7 +6,10 @@ and each side's great-circle midpoint must lie within the tolerance of the
 outline. The rectangles are seeded: any latitude and longitude, extents from
 10 m to 2,000 km.
 
-Usage: outline_check.py path/to/selrect-corners [count]
+With "wgs84" the tool runs with --ellipsoid wgs84; the side midpoints, which
+this check finds on the sphere, are then left out.
+
+Usage: outline_check.py path/to/selrect-corners [count] [wgs84]
 Exits 0 when every rectangle passes, 1 when one fails, 77 without shapely.
 """
 
@@ -112,9 +115,9 @@ def rectangles(count):
     return rows
 
 
-def check(tool, rows):
+def check(tool, rows, ellipsoid):
     text = "".join(f"{lat} {lon} {h} {v}\n" for lat, lon, h, v in rows)
-    run = subprocess.run([tool, "--format", "geojson"], input=text.encode(),
+    run = subprocess.run([tool, "--format", "geojson", "--ellipsoid", ellipsoid], input=text.encode(),
                          capture_output=True, check=False)
     if run.returncode != 0:
         return [f"exit status {run.returncode}: {run.stderr.decode()}"]
@@ -142,7 +145,7 @@ def check(tool, rows):
             pole = 90 if lat > 0 else -90
             if not any(abs(y - pole) < 1e-9 for p in polygons for _, y in p.exterior.coords):
                 problems.append("holds a pole but does not reach it")
-        c = corners(lat, lon, h, v)
+        c = corners(lat, lon, h, v) if ellipsoid == "sphere" else []
         for a, b in zip(c, c[1:] + c[:1]):
             va, vb = vector(*a), vector(*b)
             middle = lon_lat(tuple(x + y for x, y in zip(va, vb)))
@@ -157,8 +160,9 @@ def check(tool, rows):
 def main():
     tool = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 400
+    ellipsoid = sys.argv[3] if len(sys.argv) > 3 else "sphere"
     rows = rectangles(count)
-    failures = check(tool, rows)
+    failures = check(tool, rows, ellipsoid)
     for failure in failures:
         print(failure)
     print(f"{len(rows) - len(failures)} of {len(rows)} rectangles pass")
