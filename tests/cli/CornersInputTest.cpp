@@ -24,6 +24,7 @@ enum class TMeaning {
     Fails,        // fails in every format with Other as its message
     FailsOutline, // fails in the outline formats; tsv keeps the window's texts
     Comment,      // counts as a blank line
+    Shows,        // succeeds; each format's output holds the text Shown gives it
 };
 
 struct TInputCase {
@@ -31,6 +32,8 @@ struct TInputCase {
     std::string Line;
     TMeaning Meaning;
     std::string Other;
+    // For Shows: per format, in the order of Formats, a text its output holds.
+    std::vector<std::string> Shown = {};
 };
 
 const std::vector<TInputCase> Cases = {
@@ -61,6 +64,34 @@ const std::vector<TInputCase> Cases = {
     {"extent longer than half the earth", "10 20 2.1e7 200", TMeaning::FailsOutline,
      "H 2.1e+07 m: an extent must be more than 0 m and at most half a great circle, "
      "20015086.79602057 m"},
+    // Round a pole the outline closes along the pole's latitude from 180 to
+    // -180; tsv keeps the window's texts.
+    {"rectangle round the north pole",
+     "89.99 0 100 100000",
+     TMeaning::Shows,
+     "",
+     {"N89" + Deg + "33'37.22\"", "180 90, -180 90", "[180,90],[-180,90]", "180,90,0 -180,90,0",
+      "180 90, -180 90"}},
+    {"rectangle round the south pole",
+     "-89.5 45 200000 200000",
+     TMeaning::Shows,
+     "",
+     {"N-88" + Deg + "-20'-11.80\"", "-180 -90, 180 -90", "[-180,-90],[180,-90]",
+      "-180,-90,0 180,-90,0", "-180 -90, 180 -90"}},
+    {"center on the north pole",
+     "90 0 200 200",
+     TMeaning::Shows,
+     "",
+     {"N89" + Deg + "59'55.42\"\tE-90" + Deg + "0'0.00\"", "180 90, -180 90", "[180,90],[-180,90]",
+      "180,90,0 -180,90,0", "180 90, -180 90"}},
+    // Across the antimeridian geojson and kml split the outline at 180; tsv,
+    // csv and wkt keep the longitudes as computed.
+    {"rectangle across the antimeridian",
+     "0 179.9995 200 200",
+     TMeaning::Shows,
+     "",
+     {"E180" + Deg + "0'1.44\"", "180.000399321606 ", "\"MultiPolygon\"", "<MultiGeometry>",
+      "180.000399321606 "}},
     {"comment", "# lat lon H V name", TMeaning::Comment, ""},
     {"indented comment", " \t#55.75 37.62 200 200", TMeaning::Comment, ""},
 };
@@ -137,6 +168,14 @@ TEST_P(SelrectCornersInput, MeansTheSameInEveryFormat) {
         const TProgramRun run = RunCorners(row.Line + "\n" + NextLine, {"--format", format});
         const bool fails = row.Meaning == TMeaning::Fails ||
                            (row.Meaning == TMeaning::FailsOutline && Outlines(format));
+        if (row.Meaning == TMeaning::Shows) {
+            EXPECT_EQ(run.Err, "");
+            EXPECT_EQ(run.ExitCode, 0);
+            const std::size_t at = &format - Formats.data();
+            EXPECT_NE(run.Out.find(row.Shown[at]), std::string::npos) << row.Shown[at] << " in\n"
+                                                                      << run.Out.substr(0, 2000);
+            continue;
+        }
         if (fails) {
             EXPECT_EQ(run.Err, "line 1: " + row.Other + "\n");
             EXPECT_EQ(run.ExitCode, 1);
