@@ -51,22 +51,24 @@ TLonLat Between(TLonLat a, TLonLat b, double t) {
     return {a.Lon + (b.Lon - a.Lon) * t, a.Lat + (b.Lat - a.Lat) * t};
 }
 
-// Whether the straight segment strays more than `tolerance` metres from the
-// great circle through its ends, whose unit normal is `normal`.
-bool Strays(TLonLat a, TLonLat b, TVector normal, double tolerance) {
+// Whether the straight segment strays from the great circle through its
+// ends, whose unit normal is `normal`, by more than the angle whose sine is
+// `sinTolerance`: the sine of a point's angular distance from the circle is
+// its unit vector's component along the normal.
+bool Strays(TLonLat a, TLonLat b, TVector normal, double sinTolerance) {
     for (const double t : CheckedFractions) {
-        const double offset = std::asin(std::fabs(Dot(UnitVector(Between(a, b, t)), normal)));
-        if (offset * EarthRadius > tolerance)
+        if (std::fabs(Dot(UnitVector(Between(a, b, t)), normal)) > sinTolerance)
             return true;
     }
     return false;
 }
 
-void AppendBetween(TLonLat a, TLonLat b, double tolerance, int halvings, TRing& ring) {
+// The points strictly between a and b, whose unit vectors va and vb are
+// handed down so that each point's trigonometry is done once.
+void AppendBetween(TLonLat a, TVector va, TLonLat b, TVector vb, double sinTolerance, int halvings,
+                   TRing& ring) {
     if (halvings == MaxHalvings)
         return;
-    const TVector va = UnitVector(a);
-    const TVector vb = UnitVector(b);
     const TVector normal = Cross(va, vb);
     const double normalNorm = Norm(normal);
     const TVector sum = {va.X + vb.X, va.Y + vb.Y, va.Z + vb.Z};
@@ -75,7 +77,7 @@ void AppendBetween(TLonLat a, TLonLat b, double tolerance, int halvings, TRing& 
         return;
     const TVector unitNormal = {normal.X / normalNorm, normal.Y / normalNorm,
                                 normal.Z / normalNorm};
-    if (!Strays(a, b, unitNormal, tolerance))
+    if (!Strays(a, b, unitNormal, sinTolerance))
         return;
     // The arc's midpoint, its longitude taken in the turn of the segment's
     // own middle so that the ring stays unwrapped.
@@ -83,15 +85,19 @@ void AppendBetween(TLonLat a, TLonLat b, double tolerance, int halvings, TRing& 
     TLonLat middle = {std::atan2(sum.Y, sum.X) / DegreeRadians,
                       std::atan2(sum.Z, std::hypot(sum.X, sum.Y)) / DegreeRadians};
     middle.Lon += FullTurn * std::round((straightLon - middle.Lon) / FullTurn);
-    AppendBetween(a, middle, tolerance, halvings + 1, ring);
+    const TVector vm = {sum.X / sumNorm, sum.Y / sumNorm, sum.Z / sumNorm};
+    AppendBetween(a, va, middle, vm, sinTolerance, halvings + 1, ring);
     ring.push_back(middle);
-    AppendBetween(middle, b, tolerance, halvings + 1, ring);
+    AppendBetween(middle, vm, b, vb, sinTolerance, halvings + 1, ring);
 }
 
 } // namespace
 
 void AppendArcPoints(TLonLat from, TLonLat to, double toleranceMetres, TRing& ring) {
-    AppendBetween(from, to, toleranceMetres, 0, ring);
+    // A tolerance past a quarter of the globe lets every segment through.
+    const double sinTolerance =
+        std::sin(std::fmin(toleranceMetres / EarthRadius, QuarterTurn * DegreeRadians));
+    AppendBetween(from, UnitVector(from), to, UnitVector(to), sinTolerance, 0, ring);
 }
 
 TRing DensifiedOutline(const TCornersResult& result, double toleranceMetres, TEarthModel earth) {
