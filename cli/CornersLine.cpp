@@ -64,24 +64,26 @@ void CheckOutline(double lat, double h, double v) {
         throw ExtentOutOfRange("V", v, MaxExtent);
 }
 
-void AddDegrees(TGeoPoint center, double h, double v, TCornersResult& result) {
-    const std::size_t corners = result.TextCount / TextsPerCorner;
-    for (std::size_t i = 0; i < corners; ++i) {
-        try {
-            const TGeoPoint corner = ComputeCorner(center.Lat, center.Lon, h, v, WriteOrder[i]);
-            result.Degrees[TextsPerCorner * i] = corner.Lat;
-            result.Degrees[TextsPerCorner * i + 1] = corner.Lon;
-            result.DegreeCount = TextsPerCorner * (i + 1);
-        } catch (const EAppError&) {
-            return;
-        }
-    }
-}
-
 void AddText(char letter, double degrees, char decimalSeparator, TCornersResult& result) {
     std::string& slot = result.Texts[result.TextCount++];
     slot.assign(1, letter);
     AppendDegreeMarksAsUtf8(slot, FormatDMS(degrees, decimalSeparator));
+}
+
+// Each corner computed once, its texts formatted from the very values that
+// are kept: the window's texts, since WriteCorners gives what ComputeCorner
+// and FormatDMS give, and for the outline the numbers without a second
+// pass. A failure keeps the corners whose two texts were written.
+void AddSphereCorners(TGeoPoint center, double h, double v, char decimalSeparator,
+                      TCornersResult& result) {
+    for (std::size_t i = 0; i < WriteOrder.size(); ++i) {
+        const TGeoPoint corner = ComputeCorner(center.Lat, center.Lon, h, v, WriteOrder[i]);
+        AddText('N', corner.Lat, decimalSeparator, result);
+        AddText('E', corner.Lon, decimalSeparator, result);
+        result.Degrees[TextsPerCorner * i] = corner.Lat;
+        result.Degrees[TextsPerCorner * i + 1] = corner.Lon;
+        result.DegreeCount = TextsPerCorner * (i + 1);
+    }
 }
 
 // The texts as the window writes its corners, "N" and "E" before FormatDMS;
@@ -172,20 +174,16 @@ void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& sett
                             decimalSeparator, result);
             return;
         }
-        try {
-            WriteCorners(center, h, v, decimalSeparator,
-                         [&result](TCornerField, const std::string& text) {
-                             std::string& slot = result.Texts[result.TextCount++];
-                             slot.clear();
-                             AppendDegreeMarksAsUtf8(slot, text);
-                         });
-        } catch (...) {
-            if (forOutline)
-                AddDegrees(center, h, v, result);
-            throw;
+        if (forOutline) {
+            AddSphereCorners(center, h, v, decimalSeparator, result);
+            return;
         }
-        if (forOutline)
-            AddDegrees(center, h, v, result);
+        WriteCorners(center, h, v, decimalSeparator,
+                     [&result](TCornerField, const std::string& text) {
+                         std::string& slot = result.Texts[result.TextCount++];
+                         slot.clear();
+                         AppendDegreeMarksAsUtf8(slot, text);
+                     });
     } catch (const EAppError& e) {
         // The message quotes the input, which need not be UTF-8; its NUL
         // bytes are kept, as the window's error box keeps them.
