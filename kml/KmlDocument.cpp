@@ -2,12 +2,12 @@
 
 #include "AngleText.h"
 #include "NumberText.h"
-#include "XmlText.h"
 
 namespace {
 
 constexpr std::string_view KmlExtension = ".kml";
 constexpr char PathSeparator = '/';
+constexpr std::string_view WindowDocumentName = "SelRect";
 
 // Eight decimals keep a corner to about a millimetre; the precision of 15
 // digits never binds for an angle, so the fixed form is always produced.
@@ -15,7 +15,9 @@ constexpr int CornerPrecision = 15;
 constexpr int CornerDecimals = 8;
 
 std::string RingPoint(const std::string& lon, const std::string& lat) {
-    return lon + "," + lat + ",0";
+    std::string point;
+    AppendKmlPosition(point, lon, lat);
+    return point;
 }
 
 } // namespace
@@ -66,16 +68,18 @@ TKmlTarget SplitKmlTarget(std::string_view chosenPath) {
 
 std::vector<std::string> BuildKmlLines(std::string_view name, std::string_view lonText,
                                        std::string_view latText, std::string_view ring) {
+    std::string opening;
+    AppendKmlDocumentOpening(opening, WindowDocumentName);
+    std::string center = "<styleUrl>" + std::string(OutlineStyleUrl) + "</styleUrl>";
+    AppendPointPlacemark(center, name, lonText, latText);
     return {
         std::string(KmlDeclarationLine),
-        "<kml xmlns=\"" + std::string(KmlNamespaceUri) + "\"><Document><name>SelRect</name>",
+        opening,
         std::string(OutlineStyleFirstLine),
         std::string(OutlineStyleLastLine),
-        "<styleUrl>" + std::string(OutlineStyleUrl) + "</styleUrl><Placemark><name>" +
-            EscapeXmlText(name) + "</name><Point><coordinates>" + EscapeXmlText(lonText) + "," +
-            EscapeXmlText(latText) + ",0</coordinates></Point></Placemark>",
+        center,
         "<Placemark><LineString><tessellate>1</tessellate>",
         "<coordinates>" + std::string(ring) + "</coordinates></LineString>",
-        "</Placemark></Document></kml>",
+        "</Placemark>" + std::string(KmlDocumentClosing),
     };
 }

@@ -2,6 +2,8 @@
 // The KML document the Save command writes: its numbers, outline, name and lines.
 // Texts are bytes of the window's 8-bit code page unless said otherwise.
 
+#include "KmlParts.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,16 +14,6 @@ std::string ToKmlNumber(std::string_view text, char decimalSeparator);
 // A corner text read back and rewritten with 8 decimals and ".":
 // "N37\xB0" "30'0.00\"" -> "37.50000000". EConvertError propagates.
 std::string CornerKmlNumber(std::string_view cornerText, char decimalSeparator);
-
-// Lines the window's file shares with every other KML document the project
-// writes, so that an outline looks the same wherever it comes from.
-constexpr std::string_view KmlDeclarationLine = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-constexpr std::string_view KmlNamespaceUri = "http://www.opengis.net/kml/2.2";
-// The outline's style "poly": KML colour f0ffed42 (alpha, blue, green, red).
-constexpr std::string_view OutlineStyleFirstLine =
-    "<Style id=\"poly\"><LineStyle><color>f0ffed42</color></LineStyle>";
-constexpr std::string_view OutlineStyleLastLine = "</Style>";
-constexpr std::string_view OutlineStyleUrl = "#poly";
 
 struct TCornerTexts {
     std::string LTLat, LTLon, LDLat, LDLon, RTLat, RTLon, RDLat, RDLon;

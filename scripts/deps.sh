@@ -21,7 +21,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev fonts-dejavu-core fonts-dejavu-extra
   qt6-translations-l10n
-  nlohmann-json3-dev
+  nlohmann-json3-dev libgeographiclib-dev
 )
 e2e=(xvfb xauth xdotool openbox x11-xkb-utils xclip python3 locales)
 fuzz=(clang-14 libclang-rt-14-dev libxml2-dev)
@@ -33,9 +33,10 @@ package=(dpkg-dev desktop-file-utils xvfb xdotool)
 windows=(g++-mingw-w64-x86-64-posix)
 # xmllint, GDAL's ogrinfo and gpsbabel read back the files the tests write;
 # the command-line companion writes its JSON with nlohmann-json; MPFR gives the
-# exact values the elementary functions are checked against.
+# exact values the elementary functions are checked against; shapely checks
+# the outlines' geometry.
 unit=(libgtest-dev libbenchmark-dev libgeographiclib-dev nlohmann-json3-dev libmpfr-dev libxml2-utils
-  gdal-bin gpsbabel desktop-file-utils)
+  gdal-bin gpsbabel desktop-file-utils python3-shapely)
 locales_needed=0
 for option in "$@"; do
   case "$option" in

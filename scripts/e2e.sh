@@ -23,5 +23,5 @@ if grep -q 'e2e\.' <<<"$registered"; then
   ctest --test-dir "$build" -L e2e --output-on-failure
 else
   python3 tests/e2e/selrect_e2e.py --selrect "$build/ui/selrect" \
-    --corners "$build/tools/selrect-corners" all
+    --corners "$build/cli/selrect-corners" all
 fi

@@ -1,10 +1,12 @@
 // One GeoJSON FeatureCollection, written feature by feature.
 
-#include "CornersFormat.h"
+#include "CornersFormats.h"
 #include "LonLatRing.h"
 #include "Utf8Text.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +15,8 @@ using TJson = nlohmann::ordered_json;
 constexpr std::string_view CollectionHead = "{\"type\":\"FeatureCollection\",\"features\":[\n";
 constexpr std::string_view CollectionTail = "\n]}\n";
 constexpr std::string_view FeatureSeparator = ",\n";
+constexpr double HalfTurn = 180;
+constexpr double FullTurn = 360;
 constexpr std::array<const char*, CornerFieldCount> TextKeys = {"LTLat", "LTLon", "LDLat", "LDLon",
                                                                 "RTLat", "RTLon", "RDLat", "RDLon"};
 
@@ -42,7 +46,7 @@ void AppendGeometry(std::string& output, const TCornersResult& result) {
         output += "null";
         return;
     }
-    const std::vector<TRing> polygons = SplitAtAntimeridian(OutlineRing(result));
+    const std::vector<TRing> polygons = SplitAtAntimeridian(result.Outline);
     if (polygons.size() == 1) {
         output += "{\"type\":\"Polygon\",\"coordinates\":";
         AppendRings(output, polygons.front());
@@ -59,18 +63,37 @@ void AppendGeometry(std::string& output, const TCornersResult& result) {
     output += '}';
 }
 
+// RFC 7946 section 5: west, south, east, north, with west greater than east
+// for an outline across the antimeridian and the whole turn for one round a pole.
+void AppendBoundingBox(std::string& output, const TRing& outline) {
+    const auto [west, east] = std::minmax_element(
+        outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lon < b.Lon; });
+    const auto [south, north] = std::minmax_element(
+        outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lat < b.Lat; });
+    const bool wholeTurn = east->Lon - west->Lon >= FullTurn;
+    output += "\"bbox\":[";
+    AppendShortest(output, wholeTurn ? -HalfTurn : NormalLongitude(west->Lon));
+    output += ',';
+    AppendShortest(output, south->Lat);
+    output += ',';
+    AppendShortest(output, wholeTurn ? HalfTurn : NormalLongitude(east->Lon));
+    output += ',';
+    AppendShortest(output, north->Lat);
+    output += "],";
+}
+
 TJson Optional(const std::optional<double>& value) {
     return value ? TJson(*value) : TJson(nullptr);
 }
 
 class TGeoJsonWriter : public TCornersWriter {
 public:
-    bool NeedsDegrees() const override { return true; }
+    bool DrawsOutlines() const override { return true; }
 
     void Begin(std::string& output) override { output += CollectionHead; }
 
-    void Write(const TCornersInput& input, const TCornersResult& result, std::string& output,
-               std::string&) override {
+    void Write(const TCornersInput& input, const TCornersResult& result,
+               std::string& output) override {
         if (input.Blank())
             return;
         if (m_written)
@@ -91,7 +114,10 @@ public:
                 i < result.TextCount ? TJson(result.Texts[i]) : TJson(nullptr);
         properties["error"] = result.Failed() ? TJson(result.Error) : TJson(nullptr);
 
-        output += "{\"type\":\"Feature\",\"geometry\":";
+        output += "{\"type\":\"Feature\",";
+        if (!result.Failed())
+            AppendBoundingBox(output, result.Outline);
+        output += "\"geometry\":";
         AppendGeometry(output, result);
         output += ",\"properties\":";
         // Every text is valid UTF-8 by now; replacing is only a last guard.
@@ -99,7 +125,10 @@ public:
         output += '}';
     }
 
-    void End(std::string& output) override { output += CollectionTail; }
+    bool End(std::string& output) override {
+        output += CollectionTail;
+        return false;
+    }
 
 private:
     bool m_written = false;

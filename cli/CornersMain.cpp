@@ -1,14 +1,18 @@
 // selrect-corners: the corner computation of the window's Calculate command
 // for scripts, one rectangle per input line.
 
-#include "CornersFormat.h"
+#include "CornersFormats.h"
 #include "CornersLine.h"
+#include "GreatCircle.h"
+#include "LineError.h"
 #include "LineReader.h"
 #include "OutputBuffer.h"
 #include "UsageText.h"
 
 #include <unistd.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +25,8 @@ constexpr std::string_view ProgramName = "selrect-corners";
 constexpr int ExitSuccess = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
+
+constexpr double DefaultToleranceMetres = 1;
 
 // Diagnostics are best effort: there is nowhere left to report their failure.
 void WriteErrors(std::string_view text) {
@@ -65,9 +71,24 @@ bool IsUsableSeparator(std::string_view value) {
     return printable && !alphanumeric && c != '+' && c != '-' && c != '\'' && c != '"';
 }
 
+bool ReadTolerance(std::string_view text, double& metres) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0) ||
+        !std::isfinite(value))
+        return false;
+    metres = value;
+    return true;
+}
+
 struct TOptions {
     char DecimalSeparator = '.';
-    TOutputFormat Format = TOutputFormat::Tsv;
+    const TCornersFormat* Format = &CornersFormats().front();
+    double ToleranceMetres = DefaultToleranceMetres;
+    TEarthModel Earth = TEarthModel::Sphere;
+    // Someone reading a terminal waits for each line; a pipe or file is
+    // better served by large writes.
+    bool Unbuffered = isatty(STDOUT_FILENO) == 1;
     bool Help = false;
 };
 
@@ -97,6 +118,8 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         std::string problem;
         if (arg == "--help" || arg == "-h") {
             options.Help = true;
+        } else if (arg == "--unbuffered") {
+            options.Unbuffered = true;
         } else if (OptionValue("--separator", argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return problem;
@@ -108,11 +131,25 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         } else if (OptionValue("--format", argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return problem;
-            const auto format = OutputFormatNamed(value);
+            const TCornersFormat* format = FindCornersFormat(value);
             if (!format)
-                return "unknown format '" + std::string(value) +
-                       "': use tsv, csv, geojson, kml or wkt";
-            options.Format = *format;
+                return "unknown format '" + std::string(value) + "': use " + CornersFormatChoice();
+            options.Format = format;
+        } else if (OptionValue("--ellipsoid", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return problem;
+            if (value == "sphere")
+                options.Earth = TEarthModel::Sphere;
+            else if (value == "wgs84")
+                options.Earth = TEarthModel::Wgs84;
+            else
+                return "unknown ellipsoid '" + std::string(value) + "': use sphere or wgs84";
+        } else if (OptionValue("--tolerance", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return problem;
+            if (!ReadTolerance(value, options.ToleranceMetres))
+                return "the tolerance must be a number of metres greater than 0, not '" +
+                       std::string(value) + "'";
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + std::string(arg) + "'";
         } else {
@@ -139,8 +176,9 @@ int main(int argc, char** argv) {
         return ExitFailed;
     }
 
-    const std::unique_ptr<TCornersWriter> writer = MakeCornersWriter(options.Format);
-    const bool withDegrees = writer->NeedsDegrees();
+    const std::unique_ptr<TCornersWriter> writer = options.Format->Make();
+    const TCornersSettings settings = {options.DecimalSeparator, writer->DrawsOutlines(),
+                                       options.Earth};
     TLineReader reader(STDIN_FILENO);
     TInputLine line;
     TCornersResult result;
@@ -151,14 +189,17 @@ int main(int argc, char** argv) {
     writer->Begin(output.Text());
     while (reader.Next(line)) {
         const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
-        ComputeCornersLine(input, options.DecimalSeparator, withDegrees, result);
+        ComputeCornersLine(input, settings, result);
         allSucceeded = allSucceeded && !result.Failed();
-        writer->Write(input, result, output.Text(), errors);
-        if (!errors.empty()) {
+        if (settings.ForOutline && !result.Failed() && !input.Blank())
+            result.Outline = DensifiedOutline(result, options.ToleranceMetres, options.Earth);
+        writer->Write(input, result, output.Text());
+        if (result.Failed()) {
+            AppendLineError(input.Number, result.Error, errors);
             WriteErrors(errors);
             errors.clear();
         }
-        if (!output.Pass()) {
+        if (!(options.Unbuffered ? output.Flush() : output.Pass())) {
             Complain("cannot write the output", output.Error());
             return ExitFailed;
         }
@@ -167,7 +208,16 @@ int main(int argc, char** argv) {
         Complain("cannot read the input", reader.Error());
         allSucceeded = false;
     }
-    writer->End(output.Text());
+    while (writer->End(output.Text())) {
+        if (!output.Pass()) {
+            Complain("cannot write the output", output.Error());
+            return ExitFailed;
+        }
+    }
+    if (const std::string problem = writer->Problem(); !problem.empty()) {
+        WriteErrors(std::string(ProgramName) + ": " + problem + "\n");
+        allSucceeded = false;
+    }
     if (!output.Flush()) {
         Complain("cannot write the output", output.Error());
         return ExitFailed;

@@ -67,12 +67,12 @@ std::string WriteOutput(const TTempFolder& folder, const std::string& format,
     return path;
 }
 
-// The geometries ogrinfo prints, each as its list of numbers.
+// The geometries ogrinfo prints, each as its list of numbers: of every layer,
+// or of the one named.
 std::vector<std::vector<double>> OgrGeometries(const std::string& path,
-                                               const std::vector<std::string>& options = {}) {
-    std::vector<std::string> command = {OGRINFO_EXECUTABLE, "-ro", "-al", "-q"};
-    command.insert(command.end(), options.begin(), options.end());
-    command.push_back(path);
+                                               const std::string& layer = {}) {
+    std::vector<std::string> command = {OGRINFO_EXECUTABLE, "-ro", "-q", path};
+    command.push_back(layer.empty() ? "-al" : layer);
     const TProgramRun run = RunProgram(command);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     std::vector<std::vector<double>> geometries;
@@ -127,14 +127,48 @@ TEST(SelrectCornersConsumers, OgrinfoReadsTheCsvGeometryColumn) {
         ExpectCorners(geometries[i], i, false, 2);
 }
 
-TEST(SelrectCornersConsumers, OgrinfoReadsTheKmlPlacemarks) {
+TEST(SelrectCornersConsumers, OgrinfoReadsTheKmlOutlinesAndCentersAsTwoLayers) {
     REQUIRE_PROGRAM(OGRINFO_EXECUTABLE, "ogrinfo");
     const TTempFolder folder;
-    const auto geometries = OgrGeometries(WriteOutput(folder, "kml", "kml"));
-    // A point at the center and the outline, for every line.
-    ASSERT_EQ(geometries.size(), 2 * AwkwardNames().size());
-    for (std::size_t i = 0; i < AwkwardNames().size(); ++i)
-        ExpectCorners(geometries[2 * i + 1], i, true, 3);
+    const std::string path = WriteOutput(folder, "kml", "kml");
+    const TProgramRun layers = RunProgram({OGRINFO_EXECUTABLE, "-ro", "-q", path});
+    EXPECT_EQ(layers.Out, "1: outlines\n2: centers\n");
+
+    const auto outlines = OgrGeometries(path, "outlines");
+    ASSERT_EQ(outlines.size(), AwkwardNames().size());
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        ExpectCorners(outlines[i], i, true, 3);
+    // The driver declares no type for a folder's layer; each feature's is its own.
+    const auto count = [&path](const std::string& layer, const std::string& type) {
+        const TProgramRun run = RunProgram({OGRINFO_EXECUTABLE, "-ro", "-q", path, layer});
+        std::size_t found = 0;
+        for (std::size_t at = run.Out.find("\n  " + type + " ("); at != std::string::npos;
+             at = run.Out.find("\n  " + type + " (", at + 1))
+            ++found;
+        return found;
+    };
+    // One polygon per line; the one on the antimeridian in two parts.
+    EXPECT_EQ(count("outlines", "POLYGON Z") + count("outlines", "MULTIPOLYGON Z"),
+              AwkwardNames().size());
+    EXPECT_EQ(count("centers", "POINT Z"), AwkwardNames().size());
+    EXPECT_EQ(OgrGeometries(path, "centers").size(), AwkwardNames().size());
+}
+
+TEST(SelrectCornersConsumers, Ogr2ogrConvertsTheKmlToShapefiles) {
+    REQUIRE_PROGRAM(OGRINFO_EXECUTABLE, "ogrinfo");
+    const std::string ogr2ogr =
+        std::string(OGRINFO_EXECUTABLE).substr(0, std::string(OGRINFO_EXECUTABLE).rfind('/') + 1) +
+        "ogr2ogr";
+    const TTempFolder folder;
+    const std::string path = WriteOutput(folder, "kml", "kml");
+    const std::string shapes = folder.Path("shapes");
+    const TProgramRun convert = RunProgram({ogr2ogr, "-f", "ESRI Shapefile", shapes, path});
+    ASSERT_EQ(convert.ExitCode, 0) << convert.Err;
+    const auto outlines = OgrGeometries(shapes + "/outlines.shp");
+    ASSERT_EQ(outlines.size(), AwkwardNames().size());
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        ExpectCorners(outlines[i], i, true, 3);
+    EXPECT_EQ(OgrGeometries(shapes + "/centers.shp").size(), AwkwardNames().size());
 }
 
 TEST(SelrectCornersConsumers, XmllintAcceptsTheKmlAndReadsTheNamesBack) {
@@ -151,7 +185,7 @@ TEST(SelrectCornersConsumers, XmllintAcceptsTheKmlAndReadsTheNamesBack) {
         for (const char c : names[i])
             expected += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
         const std::string xpath = "string((//*[local-name()='Placemark'])[" +
-                                  std::to_string(2 * i + 1) + "]/*[local-name()='name'])";
+                                  std::to_string(i + 1) + "]/*[local-name()='name'])";
         const TProgramRun name = RunProgram({XMLLINT_EXECUTABLE, "--xpath", xpath, path});
         EXPECT_EQ(name.Out, expected + "\n") << "line " << i + 1;
     }

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Fields of a corner line: lat lon H V, separated by runs of spaces or tabs,
-// then optionally the rectangle's name: the rest of the line.
+// then optionally the rectangle's name: the rest of the line. A line whose
+// first non-blank character is "#" is a comment and counts as blank.
 constexpr std::size_t CornersInputFieldCount = 4;
 
 struct TCornersInput {
@@ -26,6 +28,11 @@ struct TCornersInput {
 // name, so nothing beyond four views is ever kept.
 TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool tooLong);
 
+struct TLonLat {
+    double Lon;
+    double Lat;
+};
+
 // Reused from line to line, so a long run allocates nothing once warm.
 struct TCornersResult {
     // In the order LTLat LTLon LDLat LDLon RTLat RTLon RDLat RDLon, degree
@@ -39,14 +46,31 @@ struct TCornersResult {
     std::optional<double> CenterLat, CenterLon; // degrees, as the window holds them
     std::optional<double> H, V;                 // metres
     std::string Error;                          // empty on success; always UTF-8
+    // The closed outline for the formats that draw one, its sides densified;
+    // empty otherwise.
+    std::vector<TLonLat> Outline;
     bool Failed() const { return !Error.empty(); }
 };
 
-// Computes the corners of a non-blank line as the window's Calculate command
-// would from the same field texts. Failures end up in result.Error.
-void ComputeCornersLine(const TCornersInput& input, char decimalSeparator, bool withDegrees,
-                        TCornersResult& result);
+enum class TEarthModel {
+    Sphere, // the window's: radius EarthRadius
+    Wgs84,  // the WGS84 ellipsoid, through GeographicLib
+};
 
-// The eight texts and the error, tab-separated, ended by "\n"; a blank line
-// gives "\n".
-void AppendTsvLine(const TCornersInput& input, const TCornersResult& result, std::string& output);
+struct TCornersSettings {
+    char DecimalSeparator = '.';
+    // The degrees are kept too, and a line no outline can be drawn for fails
+    // once its fields have read: a center latitude outside -90..90, or an
+    // extent that is not more than 0 m or is longer than half a great circle
+    // (every corner would then lie beyond the antipode).
+    bool ForOutline = false;
+    // On the sphere the texts are the window's; on WGS84 every line is held
+    // to the outline's limits, since the window has no texts to keep.
+    TEarthModel Earth = TEarthModel::Sphere;
+};
+
+// Computes the corners of a non-blank line as the window's Calculate command
+// would from the same field texts, on the chosen earth. Failures end up in
+// result.Error.
+void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& settings,
+                        TCornersResult& result);

@@ -1,7 +1,7 @@
 // A table with a header row: the input, the corner texts and numbers, the
 // outline as WKT (the column GIS tools take for the geometry) and the error.
 
-#include "CornersFormat.h"
+#include "CornersFormats.h"
 #include "LonLatRing.h"
 #include "Utf8Text.h"
 
@@ -37,13 +37,13 @@ void AppendField(std::string& output, std::string_view text) {
 
 class TCsvWriter : public TCornersWriter {
 public:
-    bool NeedsDegrees() const override { return true; }
+    bool DrawsOutlines() const override { return true; }
 
     void Begin(std::string& output) override { output += HeaderRow; }
 
     // A blank line has nothing to tabulate; the line column keeps the count.
-    void Write(const TCornersInput& input, const TCornersResult& result, std::string& output,
-               std::string&) override {
+    void Write(const TCornersInput& input, const TCornersResult& result,
+               std::string& output) override {
         if (input.Blank())
             return;
         char number[24];
@@ -66,7 +66,7 @@ public:
         // Its commas are inside the quotes: the polygon is one field.
         if (!result.Failed()) {
             output += '"';
-            AppendWktPolygon(output, OutlineRing(result));
+            AppendWktPolygon(output, result.Outline);
             output += '"';
         }
         output += ',';

@@ -5,11 +5,6 @@
 
 #include <vector>
 
-struct TLonLat {
-    double Lon;
-    double Lat;
-};
-
 // Closed: the first point is repeated at the end.
 using TRing = std::vector<TLonLat>;
 

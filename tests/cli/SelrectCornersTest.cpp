@@ -86,7 +86,11 @@ TEST(SelrectCorners, ReportsAFailingLineAndGoesOn) {
         Line({}, "Floating point overflow") + Line({}, "'x' is not a valid floating point value") +
         Line(MoscowCorners, "");
     EXPECT_EQ(run.Out, expected);
-    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Err, "line 1: 'abc' is not a valid floating point value\n"
+                       "line 4: expected 4 fields: lat lon H V; found 3\n"
+                       "line 5: Invalid floating point operation\n"
+                       "line 6: Floating point overflow\n"
+                       "line 7: 'x' is not a valid floating point value\n");
     EXPECT_EQ(run.ExitCode, 1);
 }
 
@@ -163,6 +167,10 @@ TEST(SelrectCorners, ReadsDMSCentersAsTheWindowDoes) {
         {"55N'45\"20.5" + Deg + " 37E" + Deg + "37'17.75\"", "55.75569444 37.62159722"},
         {"55" + Deg + "0'0\" 37" + Deg + "30'0\"", "55 37.5"},
         {"-33" + Deg + "-52'-4.44\" E151" + Deg + "12'31\"", "-33.86790000 151.20861111"},
+        // A southern or western letter negates the whole angle, first or last.
+        {"S33" + Deg + "52'4\" 151", "-33.86777778 151"},
+        {"33" + Deg + "52'4\"S 151" + Deg + "12'31\"W", "-33.86777778 -151.20861111"},
+        {"33" + Deg + "52'4\"N W151" + Deg + "12'31\"", "33.86777778 -151.20861111"},
     };
     for (const auto& [dmsCenter, decimalCenter] : rows) {
         SCOPED_TRACE(dmsCenter);
@@ -171,7 +179,6 @@ TEST(SelrectCorners, ReadsDMSCentersAsTheWindowDoes) {
     }
 
     const std::vector<std::pair<std::string, std::string>> failures = {
-        {"S33" + Deg + "52'4\" 151 200 200", "'S33' is not a valid floating point value"},
         {"N55" + Deg + "45 37 200 200", "'' is not a valid floating point value"},
         {"x 37" + Deg + "0'0\" 200 200", "'x' is not a valid floating point value"},
         {"N55" + Deg + "4" + Deg + "5'1\" 37 200 200",
@@ -271,6 +278,12 @@ TEST(SelrectCorners, UsageErrorsExitWithTwo) {
         {{"--format"}, "--format needs a value"},
         {{"--format", "json"}, "unknown format 'json'"},
         {{"--format=TSV"}, "unknown format 'TSV'"},
+        {{"--tolerance"}, "--tolerance needs a value"},
+        {{"--tolerance", "0"}, "greater than 0, not '0'"},
+        {{"--tolerance", "-1"}, "greater than 0, not '-1'"},
+        {{"--tolerance", "1m"}, "greater than 0, not '1m'"},
+        {{"--tolerance=nan"}, "greater than 0, not 'nan'"},
+        {{"--tolerance=inf"}, "greater than 0, not 'inf'"},
         {{"input.txt"}, "unexpected argument 'input.txt'"},
     };
     for (const auto& [arguments, problem] : cases) {

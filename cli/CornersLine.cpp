@@ -1,0 +1,196 @@
+#include "CornersLine.h"
+
+#include "CenterText.h"
+#include "Errors.h"
+#include "InputError.h"
+#include "LineReader.h"
+#include "NumberText.h"
+#include "Utf8Text.h"
+#include "Wgs84Corners.h"
+#include "AngleText.h"
+
+#include <charconv>
+#include <exception>
+#include <numbers>
+
+namespace {
+
+constexpr std::array<TCorner, 4> WriteOrder = {TCorner::LT, TCorner::LD, TCorner::RT, TCorner::RD};
+constexpr std::size_t TextsPerCorner = 2;
+constexpr char CommentMark = '#';
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string FieldCountMessage(std::size_t found) {
+    char count[24];
+    const auto [end, error] = std::to_chars(count, count + sizeof count, found);
+    return "expected 4 fields: lat lon H V; found " + std::string(count, end);
+}
+
+std::string TooLongMessage() {
+    char limit[24];
+    const auto [end, error] = std::to_chars(limit, limit + sizeof limit, MaxLineBytes);
+    return "the line is longer than " + std::string(limit, end) + " bytes";
+}
+
+// The window holds the center as the texts of its decimal fields.
+std::string CenterDecimalText(std::string_view field, const TCenterAxis& axis,
+                              char decimalSeparator) {
+    return IsDMSCenterText(field) ? DMSCenterToDecimal(field, axis, decimalSeparator)
+                                  : std::string(field);
+}
+
+std::optional<double> DegreesOf(const std::string& decimalText, char decimalSeparator) {
+    try {
+        return RoundToDouble(ParseNumber(decimalText, decimalSeparator));
+    } catch (const EAppError&) {
+        return std::nullopt;
+    }
+}
+
+// Half a great circle: a longer side would wrap past the antipode.
+const double MaxExtent = std::numbers::pi * EarthRadius;
+constexpr double MaxLatitude = 90;
+constexpr double DegreeRadians = std::numbers::pi / 180;
+
+void CheckOutline(double lat, double h, double v) {
+    if (!(lat >= -MaxLatitude && lat <= MaxLatitude))
+        throw LatitudeOutOfRange(lat);
+    if (!(h > 0 && h <= MaxExtent))
+        throw ExtentOutOfRange("H", h, MaxExtent);
+    if (!(v > 0 && v <= MaxExtent))
+        throw ExtentOutOfRange("V", v, MaxExtent);
+}
+
+void AddText(char letter, double degrees, char decimalSeparator, TCornersResult& result) {
+    std::string& slot = result.Texts[result.TextCount++];
+    slot.assign(1, letter);
+    AppendDegreeMarksAsUtf8(slot, FormatDMS(degrees, decimalSeparator));
+}
+
+// Each corner computed once, its texts formatted from the very values that
+// are kept: the window's texts, since WriteCorners gives what ComputeCorner
+// and FormatDMS give, and for the outline the numbers without a second
+// pass. A failure keeps the corners whose two texts were written.
+void AddSphereCorners(TGeoPoint center, double h, double v, char decimalSeparator,
+                      TCornersResult& result) {
+    for (std::size_t i = 0; i < WriteOrder.size(); ++i) {
+        const TGeoPoint corner = ComputeCorner(center.Lat, center.Lon, h, v, WriteOrder[i]);
+        AddText('N', corner.Lat, decimalSeparator, result);
+        AddText('E', corner.Lon, decimalSeparator, result);
+        result.Degrees[TextsPerCorner * i] = corner.Lat;
+        result.Degrees[TextsPerCorner * i + 1] = corner.Lon;
+        result.DegreeCount = TextsPerCorner * (i + 1);
+    }
+}
+
+// The texts as the window writes its corners, "N" and "E" before FormatDMS;
+// the degrees both, as with the sphere.
+void AddWgs84Corners(double lat, double lon, double h, double v, char decimalSeparator,
+                     TCornersResult& result) {
+    const std::array<TLonLat, 4> corners = Wgs84Corners(lat, lon, h, v);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        AddText('N', corners[i].Lat, decimalSeparator, result);
+        AddText('E', corners[i].Lon, decimalSeparator, result);
+        result.Degrees[TextsPerCorner * i] = corners[i].Lat;
+        result.Degrees[TextsPerCorner * i + 1] = corners[i].Lon;
+        result.DegreeCount = TextsPerCorner * (i + 1);
+    }
+}
+
+} // namespace
+
+TCornersInput SplitCornersLine(std::size_t number, std::string_view line, bool tooLong) {
+    TCornersInput input;
+    input.Number = number;
+    input.TooLong = tooLong;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        if (input.FieldCount == 0 && line[i] == CommentMark)
+            break;
+        if (input.FieldCount == CornersInputFieldCount) {
+            input.Name = line.substr(i);
+            break;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !IsBlank(line[i]))
+            ++i;
+        input.Fields[input.FieldCount++] = line.substr(start, i - start);
+    }
+    return input;
+}
+
+void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& settings,
+                        TCornersResult& result) {
+    const char decimalSeparator = settings.DecimalSeparator;
+    const bool wgs84 = settings.Earth == TEarthModel::Wgs84;
+    const bool forOutline = settings.ForOutline;
+    result.TextCount = 0;
+    result.DegreeCount = 0;
+    result.CenterLat.reset();
+    result.CenterLon.reset();
+    result.H.reset();
+    result.V.reset();
+    result.Error.clear();
+    result.Outline.clear();
+    if (input.Blank())
+        return;
+    if (input.TooLong) {
+        result.Error = TooLongMessage();
+        return;
+    }
+    if (input.FieldCount != CornersInputFieldCount) {
+        result.Error = FieldCountMessage(input.FieldCount);
+        return;
+    }
+    try {
+        // The window's order: both center texts, then H, then V.
+        const std::string latText =
+            CenterDecimalText(input.Fields[0], LatitudeAxis, decimalSeparator);
+        // A failing latitude is reported before anything of the longitude.
+        if (IsDMSCenterText(input.Fields[1]))
+            ParseNumber(latText, decimalSeparator);
+        const std::string lonText =
+            CenterDecimalText(input.Fields[1], LongitudeAxis, decimalSeparator);
+        const TGeoPoint center = ConvertCenter(latText, lonText, decimalSeparator);
+        if (forOutline || wgs84) {
+            result.CenterLat = DegreesOf(latText, decimalSeparator);
+            result.CenterLon = DegreesOf(lonText, decimalSeparator);
+        }
+        const double h = RoundToDouble(ParseNumber(input.Fields[2], decimalSeparator));
+        result.H = h;
+        const double v = RoundToDouble(ParseNumber(input.Fields[3], decimalSeparator));
+        result.V = v;
+        if (forOutline || wgs84)
+            CheckOutline(result.CenterLat.value_or(center.Lat / DegreeRadians), h, v);
+        if (wgs84) {
+            AddWgs84Corners(result.CenterLat.value_or(0), result.CenterLon.value_or(0), h, v,
+                            decimalSeparator, result);
+            return;
+        }
+        if (forOutline) {
+            AddSphereCorners(center, h, v, decimalSeparator, result);
+            return;
+        }
+        WriteCorners(center, h, v, decimalSeparator,
+                     [&result](TCornerField, const std::string& text) {
+                         std::string& slot = result.Texts[result.TextCount++];
+                         slot.clear();
+                         AppendDegreeMarksAsUtf8(slot, text);
+                     });
+    } catch (const EAppError& e) {
+        // The message quotes the input, which need not be UTF-8; its NUL
+        // bytes are kept, as the window's error box keeps them.
+        AppendValidUtf8(result.Error, e.Message());
+        if (result.Error.empty())
+            result.Error = "failed";
+    } catch (const std::exception& e) {
+        AppendValidUtf8(result.Error, e.what());
+    }
+}

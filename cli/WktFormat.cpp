@@ -1,0 +1,25 @@
+// One WKT polygon per input line, for ST_GeomFromText and the like.
+
+#include "CornersFormats.h"
+#include "LonLatRing.h"
+
+namespace {
+
+class TWktWriter : public TCornersWriter {
+public:
+    bool DrawsOutlines() const override { return true; }
+
+    // Output line N stays input line N: a blank or failed line gives an empty one.
+    void Write(const TCornersInput& input, const TCornersResult& result,
+               std::string& output) override {
+        if (!result.Failed() && !input.Blank())
+            AppendWktPolygon(output, result.Outline);
+        output += '\n';
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TCornersWriter> MakeWktWriter() {
+    return std::make_unique<TWktWriter>();
+}

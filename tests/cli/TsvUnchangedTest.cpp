@@ -1,0 +1,94 @@
+// tsv is the window's computation byte for byte: the texts for a wide spread
+// of lines (decimal and DMS centers anywhere and beyond, extents from a
+// millimetre to past the antipode, zero and negative ones, failing fields,
+// names, CR LF) must stay what the tool wrote before its outline formats
+// learnt to check their input.
+
+#include "CornersRun.h"
+#include "FileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string DataFolder = SELRECT_CLI_TEST_DATA;
+
+TEST(SelrectCornersTsv, KeepsTheTextsOfEveryLineItAcceptedBefore) {
+    const std::string input = ReadFileBytes(DataFolder + "/tsv_lines.txt");
+    const std::string expected = ReadFileBytes(DataFolder + "/tsv_lines.tsv");
+    ASSERT_FALSE(input.empty());
+    const TProgramRun run = RunCorners(input);
+    EXPECT_EQ(run.ExitCode, 1) << "the table holds failing lines too";
+    // Line by line, so that a difference names its line.
+    std::size_t at = 0, expectedAt = 0, number = 1;
+    while (at < run.Out.size() && expectedAt < expected.size()) {
+        const std::size_t end = run.Out.find('\n', at);
+        const std::size_t expectedEnd = expected.find('\n', expectedAt);
+        ASSERT_EQ(run.Out.substr(at, end - at),
+                  expected.substr(expectedAt, expectedEnd - expectedAt))
+            << "output line " << number;
+        at = end + 1;
+        expectedAt = expectedEnd + 1;
+        ++number;
+    }
+    EXPECT_EQ(run.Out.size(), expected.size());
+}
+
+// One CSV row's fields, quotes undone.
+std::vector<std::string> CsvFields(const std::string& row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find(separator, at)) != std::string::npos;
+         at = end + separator.size())
+        parts.push_back(text.substr(at, end - at));
+    parts.push_back(text.substr(at));
+    return parts;
+}
+
+// The outline formats compute each corner once and format its texts from the
+// values they keep; the texts must still be the window's, as tsv gives them.
+TEST(SelrectCornersCsv, GivesTheTsvTextsForEveryLineItDraws) {
+    const std::string input = ReadFileBytes(DataFolder + "/tsv_lines.txt");
+    const std::vector<std::string> tsv = Split(ReadFileBytes(DataFolder + "/tsv_lines.tsv"), "\n");
+    const TProgramRun csv = RunCorners(input, {"--format", "csv"});
+    std::size_t compared = 0;
+    for (const std::string& row : Split(csv.Out, "\r\n")) {
+        const std::vector<std::string> fields = CsvFields(row);
+        if (fields.size() < 24 || fields[0] == "line" || !fields.back().empty())
+            continue;
+        const std::size_t line = std::stoul(fields[0]);
+        ASSERT_LE(line, tsv.size());
+        const std::vector<std::string> texts = Split(tsv[line - 1], "\t");
+        ASSERT_EQ(texts.size(), 9u);
+        for (std::size_t i = 0; i < 8; ++i)
+            ASSERT_EQ(fields[6 + i], texts[i]) << "line " << line << ", text " << i;
+        ++compared;
+    }
+    // The others fail for the outline: latitudes past the poles, extents of 0,
+    // below 0 or past half a great circle.
+    EXPECT_GT(compared, 600u);
+}
+
+} // namespace
