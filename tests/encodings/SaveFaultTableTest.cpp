@@ -5,6 +5,7 @@
 #include "Encodings.h"
 #include "FileHandles.h"
 
+#include "ChildProcess.h"
 #include "FileBytes.h"
 #include "FolderSnapshot.h"
 #include "TempFolder.h"
@@ -38,33 +39,6 @@ std::string OldTarget(const TTempFolder& folder, bool secondName) {
     if (secondName && ::link(file.c_str(), folder.Path("other.kml").c_str()) != 0)
         ADD_FAILURE() << "cannot link other.kml";
     return file;
-}
-
-// Runs body in a child process and returns what it wrote to the pipe it is given.
-std::string InChild(const std::function<std::string()>& body, int* status = nullptr) {
-    int report[2];
-    if (::pipe(report) != 0)
-        return "pipe failed";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        const std::string result = body();
-        const bool sent =
-            ::write(report[1], result.data(), result.size()) == ssize_t(result.size());
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(report[1]);
-    std::string result;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(report[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<std::size_t>(got));
-    ::close(report[0]);
-    int exit = 0;
-    ::waitpid(child, &exit, 0);
-    if (status)
-        *status = exit;
-    return result;
 }
 
 std::string MessageOfSave(const std::string& file) {
@@ -170,7 +144,7 @@ std::string AsUserWhomTheFolderRefuses(const TTempFolder& folder, const std::str
     }
     ::chmod(folder.Root().c_str(), 0755);
     ::chown(file.c_str(), OtherUser, OtherUser);
-    return InChild([&] {
+    return RunInChild([&] {
         if (::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0)
             return std::string("cannot become the other user");
         return save();
@@ -201,7 +175,7 @@ TEST(SaveStringsToFile, FileSizeLimitIsAnErrorThatLosesNothing) {
         }
         const TFolderSnapshot before = Snapshot(folder.Root());
         int status = 0;
-        const std::string message = InChild(
+        const std::string message = RunInChild(
             [&] {
                 // The signal's default action, as the program starts with.
                 std::signal(SIGXFSZ, SIG_DFL);
@@ -374,7 +348,7 @@ TEST(SaveStringsToFile, InPlaceCopyOfAHugeFileTakesLittleMemory) {
         ::close(fd);
     }
     ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
-    const std::string result = InChild([&] {
+    const std::string result = RunInChild([&] {
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);
         const long start = usage.ru_maxrss;

@@ -5,6 +5,7 @@
 #include "Encodings.h"
 #include "FileHandles.h"
 
+#include "ChildProcess.h"
 #include "FileBytes.h"
 #include "FolderSnapshot.h"
 #include "TempFolder.h"
@@ -257,26 +258,9 @@ TEST(SaveStringsToFile, FullFileSystemLosesNothing) {
         const TTempFolder folder;
         const std::string mountPoint = folder.Path("small");
         ASSERT_EQ(::mkdir(mountPoint.c_str(), 0700), 0);
-        int report[2];
-        ASSERT_EQ(::pipe(report), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(report[0]);
-            const std::string result = SaveOnFullFileSystem(mountPoint, secondName);
-            const bool sent =
-                ::write(report[1], result.data(), result.size()) == ssize_t(result.size());
-            ::_exit(sent ? 0 : 1);
-        }
-        ::close(report[1]);
-        std::string result;
-        char buffer[4096];
-        ssize_t got;
-        while ((got = ::read(report[0], buffer, sizeof buffer)) > 0)
-            result.append(buffer, static_cast<std::size_t>(got));
-        ::close(report[0]);
         int status = 0;
-        ::waitpid(child, &status, 0);
+        const std::string result =
+            RunInChild([&] { return SaveOnFullFileSystem(mountPoint, secondName); }, &status);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << result;
         if (result.rfind("skip:", 0) == 0)
             GTEST_SKIP() << result;
