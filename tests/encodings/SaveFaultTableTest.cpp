@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,9 @@ enum class TTargetAfter { Old, New, Either };
 struct TKill {
     const char* name;
     bool inPlace;
+    // Where the file system has no unnamed files; the temporary a killed
+    // save leaves is then removed by the next save.
+    bool namedTemporary;
     // Empty: at BeforeReplace.
     std::string_view step;
     TTargetAfter target;
@@ -67,17 +71,21 @@ struct TKill {
 TEST(SaveStringsToFile, KilledAtAnyStepLeavesOldOrNewBytesOrAWholeCopy) {
     const THooksGuard hooks;
     const TKill kills[] = {
-        {"replacing, new bytes complete", false, {}, TTargetAfter::Old, false},
-        {"replacing, new file published", false, SaveSteps::Published, TTargetAfter::New, false},
-        {"in place, copy written", true, SaveSteps::BackupWritten, TTargetAfter::Old, true},
-        {"in place, new bytes over the old", true, SaveSteps::NewBytesWritten, TTargetAfter::Either,
+        {"replacing, new bytes complete", false, false, {}, TTargetAfter::Old, false},
+        {"replacing, named temporary complete", false, true, {}, TTargetAfter::Old, false},
+        {"replacing, new file published", false, false, SaveSteps::Published, TTargetAfter::New,
+         false},
+        {"in place, copy written", true, false, SaveSteps::BackupWritten, TTargetAfter::Old, true},
+        {"in place, new bytes over the old", true, false, SaveSteps::NewBytesWritten,
+         TTargetAfter::Either, true},
+        {"in place, target complete", true, false, SaveSteps::TargetComplete, TTargetAfter::New,
          true},
-        {"in place, target complete", true, SaveSteps::TargetComplete, TTargetAfter::New, true},
     };
     for (const TKill& kill : kills) {
         SCOPED_TRACE(kill.name);
         const TTempFolder folder;
         const std::string file = OldTarget(folder, kill.inPlace);
+        FileWriteHooks().NamedTemporaryOnly = kill.namedTemporary;
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -106,6 +114,12 @@ TEST(SaveStringsToFile, KilledAtAnyStepLeavesOldOrNewBytesOrAWholeCopy) {
         ::waitpid(child, nullptr, 0);
         ASSERT_TRUE(stopped) << "the save ended before it reached the step";
 
+        const std::vector<std::string> names = folder.Entries();
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string& name) {
+                                    return IsTemporaryOf(name, "area.kml", NewContentSuffix);
+                                }),
+                  kill.namedTemporary ? 1 : 0);
         const std::string target = ReadFileBytes(file);
         if (kill.target == TTargetAfter::Old) {
             EXPECT_EQ(target, OldBytes);

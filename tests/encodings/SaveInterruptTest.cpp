@@ -42,71 +42,7 @@ std::string OldTarget(const TTempFolder& folder, bool secondName) {
     return file;
 }
 
-struct TKilledSave {
-    const char* name;
-    bool secondName;
-    std::string_view leftover;
-};
-
-// A copy aside of a file written in place is not removed: it may be the only
-// whole copy of the old bytes (see SaveFaultTableTest).
-TEST(SaveStringsToFile, NextSaveRemovesWhatAKilledSaveLeft) {
-    const THooksGuard hooks;
-    const TKilledSave saves[] = {
-        {"new content in a named temporary", false, NewContentSuffix},
-    };
-    for (const TKilledSave& save : saves) {
-        SCOPED_TRACE(save.name);
-        const TTempFolder folder;
-        const std::string file = OldTarget(folder, save.secondName);
-        const TFolderSnapshot before = Snapshot(folder.Root());
-        FileWriteHooks().NamedTemporaryOnly = true;
-
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // Stops where the new bytes are complete but not yet in place.
-            FileWriteHooks().BeforeReplace = [&] {
-                ::write(ready[1], "!", 1);
-                for (;;)
-                    ::pause();
-            };
-            try {
-                SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        ::close(ready[1]);
-        char signal = 0;
-        const bool stopped = ::read(ready[0], &signal, 1) == 1;
-        ::close(ready[0]);
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ASSERT_TRUE(stopped) << "the save ended before it reached the stop";
-
-        const TFolderSnapshot killed = Snapshot(folder.Root());
-        std::vector<std::string> left;
-        for (const std::string& change : Changes(before, killed))
-            left.push_back(change.substr(0, change.find(' ')));
-        EXPECT_EQ(left, std::vector<std::string>{"added"});
-        const std::vector<std::string> names = folder.Entries();
-        EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                                [&](const std::string& name) {
-                                    return IsTemporaryOf(name, "area.kml", save.leftover);
-                                }),
-                  1);
-
-        SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
-        TFolderSnapshot expected = before;
-        for (auto& entry : expected)
-            entry.second = "file:" + ReadFileBytes(file);
-        EXPECT_EQ(Changes(expected, Snapshot(folder.Root())), std::vector<std::string>{});
-        EXPECT_EQ(ReadFileBytes(file).substr(0, 3), "\xEF\xBB\xBF");
-    }
-}
+// Saves killed at each step: SaveFaultTableTest.cpp.
 
 TEST(SaveStringsToFile, LeavesTheTemporaryOfALiveSaveAlone) {
     const THooksGuard hooks;
