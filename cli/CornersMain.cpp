@@ -11,6 +11,11 @@
 
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -162,6 +167,11 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The formats choose their own line ends: the C runtime must not turn
+    // each LF into CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     TOptions options;
     const std::string problem = ParseOptions(argc, argv, options);
     if (!problem.empty())
