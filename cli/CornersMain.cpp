@@ -168,8 +168,10 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The formats choose their own line ends: the C runtime must not turn
-    // each LF into CR LF.
+    // Both streams are bytes: in text mode the C runtime turns each LF it
+    // writes into CR LF, and on reading drops the CR of every CR LF (so CR CR
+    // LF loses a line) and ends the input at the first Ctrl-Z.
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     TOptions options;
