@@ -2,6 +2,7 @@
 # compiles code links it (PRIVATE), the top-level project and the stand-alone
 # fuzz project alike; selrect_check_build_policy() holds them to that.
 include_guard(GLOBAL)
+get_filename_component(selrectRoot "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 # Nothing here sets a variable or a flag for the whole build: everything is a
 # usage requirement of selrect_options, so it reaches exactly the targets
@@ -48,6 +49,11 @@ function(selrect_check_build_policy dir)
   endforeach()
   get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdirectory IN LISTS subdirectories)
+    # Code of others built alongside (GoogleTest from its sources) keeps its own flags.
+    cmake_path(IS_PREFIX selrectRoot "${subdirectory}" ours)
+    if(NOT ours)
+      continue()
+    endif()
     selrect_check_build_policy(${subdirectory})
   endforeach()
 endfunction()

@@ -16,3 +16,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Libraries of the target kept elsewhere (scripts/windows.sh passes the
+# unpacked SDK's and its own folder of header-only libraries): searched as
+# part of the target's root, and pkg-config reads only their .pc files.
+# Set here, not in the environment of the first configure, so that CMake's
+# own re-runs see the same.
+if(SELRECT_TARGET_PREFIXES)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${SELRECT_TARGET_PREFIXES})
+  set(pkgConfigFolders "")
+  foreach(prefix IN LISTS SELRECT_TARGET_PREFIXES)
+    list(APPEND pkgConfigFolders ${prefix}/lib/pkgconfig)
+  endforeach()
+  string(REPLACE ";" ":" pkgConfigFolders "${pkgConfigFolders}")
+  set(ENV{PKG_CONFIG_LIBDIR} "${pkgConfigFolders}")
+  set(PKG_CONFIG_ARGN --define-prefix CACHE STRING "")
+endif()

@@ -29,8 +29,11 @@ fuzz=(clang-14 libclang-rt-14-dev libxml2-dev)
 format=(clang-format-14)
 # dpkg-dev: dpkg-shlibdeps derives the package's library dependencies.
 package=(dpkg-dev desktop-file-utils xvfb xdotool)
-# The variant with POSIX threads: std::thread and std::mutex need them.
-windows=(g++-mingw-w64-x86-64-posix)
+# The variant with POSIX threads: std::thread and std::mutex need them. Qt's
+# host tools (moc, uic, rcc) run on the build machine; GoogleTest is built
+# from its sources for the target; Wine runs what is built, NSIS packs it.
+windows=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-base-dev googletest wine64 nsis zip unzip
+  xvfb xauth xdotool openbox python3 locales)
 # xmllint, GDAL's ogrinfo and gpsbabel read back the files the tests write;
 # the command-line companion writes its JSON with nlohmann-json; MPFR gives the
 # exact values the elementary functions are checked against; shapely checks
@@ -44,7 +47,7 @@ for option in "$@"; do
     --fuzz) packages+=("${fuzz[@]}") ;;
     --format) packages+=("${format[@]}") ;;
     --package) packages+=("${package[@]}") ;;
-    --windows) packages+=("${windows[@]}") ;;
+    --windows) packages+=("${windows[@]}"); locales_needed=1 ;;
     --test) packages+=("${unit[@]}" "${e2e[@]}" "${fuzz[@]}" "${format[@]}"); locales_needed=1 ;;
     *) echo "usage: $0 [--test] [--e2e] [--fuzz] [--format] [--package] [--windows]" >&2; exit 2 ;;
   esac
