@@ -27,12 +27,25 @@ case "$what" in build | test | pack | all) ;; *)
   ;;
 esac
 
-sdkArchive="${SELRECT_WINSDK:-$root/../shared/winsdk}/qt6-mingw.tar.xz"
+# The SDK is kept beside the project: beside this checkout, or beside the
+# repository a clone was made from.
+sdkFolder="${SELRECT_WINSDK:-}"
+if [ -z "$sdkFolder" ]; then
+  sdkFolder="$root/../shared/winsdk"
+  origin=$(git config --get remote.origin.url 2>/dev/null || true)
+  if [ ! -d "$sdkFolder" ] && [ -n "$origin" ] && [ -d "$origin/../shared/winsdk" ]; then
+    sdkFolder="$origin/../shared/winsdk"
+  fi
+fi
+sdkArchive="$sdkFolder/qt6-mingw.tar.xz"
 linuxBuild="${SELRECT_LINUX_BUILD:-build}"
 build=build-win
 jobs=$(nproc)
 
 bash scripts/deps.sh --windows
+# The Windows programs choose their platform as on Windows: the window tests
+# name offscreen themselves, the window sessions need the X server.
+unset QT_QPA_PLATFORM
 
 # The SDK is read-only where it is kept: it is unpacked into the build folder,
 # again whenever the archive is newer than the copy.
