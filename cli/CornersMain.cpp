@@ -168,11 +168,13 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // Both streams are bytes: in text mode the C runtime turns each LF it
+    // The streams are bytes: in text mode the C runtime turns each LF it
     // writes into CR LF, and on reading drops the CR of every CR LF (so CR CR
-    // LF loses a line) and ends the input at the first Ctrl-Z.
+    // LF loses a line) and ends the input at the first Ctrl-Z. The messages
+    // too, so that a script reads the same "line N: ..." lines everywhere.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     TOptions options;
     const std::string problem = ParseOptions(argc, argv, options);

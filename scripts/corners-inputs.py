@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Seeded input lines for selrect-corners, for comparing two builds' output.
 
-Usage: corners-inputs.py SEED COUNT > lines.txt
+Usage: corners-inputs.py SEED COUNT [MAX_EXTENT] > lines.txt
 
 Centres over the whole globe and beyond it, at the poles and the
 antimeridian, in decimal and DMS notation with the hemisphere letter before or
 after; extents from 1 mm to 20,000 km; names in several scripts; CRLF now and
 then; and a block of fixed lines at the edges of the number texts.
 """
+import math
 import random
 import sys
 
@@ -53,8 +54,12 @@ def lon(r):
     if k < 0.1: return r.uniform(-720, 720)
     if k < 0.13: return r.choice([0.0, 180.0, -180.0, 360.0])
     return r.uniform(-180, 180)
+MAX_EXTENT = 2e7  # 20,000 km
+
+
 def ext(r):
-    return 10 ** r.uniform(-3, 7.30103)   # 1 mm .. 20,000 km
+    # 1 mm up to MAX_EXTENT, evenly on a logarithmic scale.
+    return 10 ** r.uniform(-3, math.log10(MAX_EXTENT))
 def num(r, v):
     f = r.random()
     if f < 0.5: return repr(v)
@@ -64,8 +69,11 @@ names = ["", "", "", " Red Square", " Красная площадь", " x&<y>\"q
 
 
 def main():
+    global MAX_EXTENT
     r = random.Random(int(sys.argv[1]))
     n = int(sys.argv[2])
+    if len(sys.argv) > 3:
+        MAX_EXTENT = float(sys.argv[3])
     out = [line + "\n" for line in EDGE_LINES]
     for _ in range(n):
         la, lo = lat(r), lon(r)

@@ -101,31 +101,66 @@ run_tests() {
 }
 
 # selrect-corners.exe and the Linux build give the same bytes for the same
-# lines: the test inputs, and a seeded random set in both number notations.
+# lines: the test inputs, and seeded random lines in both number notations.
+# In the geometry formats a side gets a point every few kilometres at a 1 m
+# tolerance, and thin rectangles a finer one: there the random lines keep
+# to extents up to 100 km, and a shorter list goes up to 20,000 km at 1 km.
 compare_corners() {
   local linux="$linuxBuild/cli/selrect-corners" work="$build/compare"
   if [ ! -x "$linux" ]; then
     cmake --build "$linuxBuild" --target selrect-corners
   fi
   rm -rf "$work" && mkdir -p "$work"
-  cp tests/cli/data/*.txt "$work/" 2>/dev/null || true
+  cp tests/cli/data/tsv_lines.txt "$work/test-lines.txt"
   python3 scripts/corners-inputs.py 20261217 20000 >"$work/random.txt"
-  local failed=0 input format
-  for input in "$work"/*.txt; do
-    for format in tsv csv wkt geojson kml; do
-      "$linux" --format "$format" <"$input" >"$input.$format.linux" 2>"$input.$format.linux.err" || true
-      "$WINE" "$build/cli/selrect-corners.exe" --format "$format" <"$input" \
-        >"$input.$format.win" 2>"$input.$format.win.err" || true
-      if ! cmp -s "$input.$format.linux" "$input.$format.win"; then
-        echo "selrect-corners.exe --format $format differs from Linux on $(basename "$input"):" >&2
-        cmp "$input.$format.linux" "$input.$format.win" >&2 || true
-        failed=1
-      fi
-    done
-  done
+  python3 scripts/corners-inputs.py 20261218 5000 1e5 >"$work/random-100km.txt"
+  python3 scripts/corners-inputs.py 20261219 500 >"$work/random-500.txt"
+  local failed=0 runs=0 lines=0 input format options
+  while read -r input format options; do
+    # shellcheck disable=SC2086 # the options are words
+    "$linux" --format "$format" $options <"$work/$input" >"$work/out.linux" 2>"$work/err.linux" || true
+    # shellcheck disable=SC2086
+    "$WINE" "$build/cli/selrect-corners.exe" --format "$format" $options <"$work/$input" \
+      >"$work/out.win" 2>"$work/err.win" || true
+    if ! cmp -s "$work/out.linux" "$work/out.win" || ! cmp -s "$work/err.linux" "$work/err.win"; then
+      echo "selrect-corners.exe --format $format $options differs from Linux on $input:" >&2
+      cmp "$work/out.linux" "$work/out.win" >&2 || true
+      cmp "$work/err.linux" "$work/err.win" >&2 || true
+      head -c 10M "$work/out.linux" >"$work/$input.$format.linux"
+      head -c 10M "$work/out.win" >"$work/$input.$format.win"
+      failed=1
+    fi
+    runs=$((runs + 1))
+    lines=$((lines + $(wc -l <"$work/$input")))
+  done <<'RUNS'
+test-lines.txt tsv
+test-lines.txt csv
+test-lines.txt wkt
+test-lines.txt geojson
+test-lines.txt kml
+random.txt tsv
+random-100km.txt csv
+random-100km.txt wkt
+random-100km.txt geojson
+random-100km.txt kml
+random-100km.txt geojson --ellipsoid wgs84
+random-500.txt wkt --tolerance 1000
+RUNS
+  rm -f "$work"/out.* "$work"/err.*
   [ "$failed" -eq 0 ] || return 1
-  echo "selrect-corners.exe: same bytes as on Linux for $(ls "$work"/*.txt | wc -l) inputs" \
-    "($(cat "$work"/*.txt | wc -l) lines) in every format"
+  echo "selrect-corners.exe: the same bytes as on Linux, standard output and standard error," \
+    "in $runs runs of $lines lines in all"
+}
+
+# The window program under Wine and a private X server, driven by keys as a
+# person works, saves the same KML bytes as the Linux build's window.
+window_sessions() {
+  local linux="$linuxBuild/ui/selrect"
+  if [ ! -x "$linux" ]; then
+    cmake --build "$linuxBuild" --target selrect selrect-corners
+  fi
+  python3 tests/e2e/selrect_e2e.py --selrect "$linux" --corners "$linuxBuild/cli/selrect-corners" \
+    --wine "$WINE" --wine-selrect "$build/ui/selrect.exe" wine
 }
 
 # --- pack ------------------------------------------------------------------------
