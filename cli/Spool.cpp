@@ -1,5 +1,7 @@
 #include "Spool.h"
 
+#include "ScratchFile.h"
+
 #include <cerrno>
 
 namespace {
@@ -31,7 +33,7 @@ void TSpool::Store() {
         return;
     }
     if (m_file == nullptr)
-        m_file = std::tmpfile();
+        m_file = OpenScratchFile();
     if (m_file == nullptr ||
         std::fwrite(m_pending.data(), 1, m_pending.size(), m_file) != m_pending.size())
         m_error = errno != 0 ? errno : EIO;
