@@ -1,6 +1,7 @@
 #include "QtToolkit.h"
 
 #include "AnsiText.h"
+#include "FileNameText.h"
 #include "SaveDialog.h"
 #include "CommandButton.h"
 #include "FieldEdit.h"
@@ -51,7 +52,7 @@ std::string TQtToolkit::Text(TControlId id) const {
     if (const TFieldEdit* field = Field(id))
         return QStringToAnsi(field->text());
     if (const auto* button = qobject_cast<const QPushButton*>(Control(id)))
-        return QStringToAnsi(button->text());
+        return QStringToCaption(button->text());
     return {};
 }
 
@@ -71,7 +72,7 @@ void TQtToolkit::SetText(TControlId id, const std::string& text) {
         if (!Focused(id))
             field->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QPushButton*>(Control(id)))
-        button->setText(converted);
+        button->setText(CaptionToQString(text));
 }
 
 bool TQtToolkit::Focused(TControlId id) const {
@@ -103,8 +104,7 @@ std::optional<std::string> TQtToolkit::ExecuteSaveDialog(const std::string& init
     std::exception_ptr refused;
     const std::optional<QString> chosen = RunModal([&]() -> std::optional<QString> {
         try {
-            return m_saveDialog(m_window,
-                                QFile::decodeName(QByteArray::fromStdString(initialPath)));
+            return m_saveDialog(m_window, FileNameFromBytes(initialPath));
         } catch (...) {
             refused = std::current_exception();
             return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<std::string> TQtToolkit::ExecuteSaveDialog(const std::string& init
         std::rethrow_exception(refused);
     if (!chosen)
         return std::nullopt;
-    return QFile::encodeName(*chosen).toStdString();
+    return FileNameToBytes(*chosen);
 }
 
 void TQtToolkit::Beep() {

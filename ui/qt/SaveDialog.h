@@ -1,6 +1,7 @@
 #pragma once
 // The save dialog the window opens for "Сохранить в .kml": Qt's own dialog,
-// the same on every desktop, returning the name exactly as typed.
+// the same on every Linux desktop, returning the name exactly as typed; the
+// system's own on Windows.
 
 #include <QString>
 
@@ -16,5 +17,5 @@ std::optional<QString> RunSaveDialog(QWidget& window, const QString& initialPath
 
 // Points Qt's settings, which the dialog alone uses, at a place where no file
 // can be: the program keeps nothing between runs, and a pipe at the settings
-// path would otherwise hang the dialog before it shows.
+// path would otherwise hang the dialog before it shows. Nothing on Windows.
 void KeepNoSettings();
