@@ -727,7 +727,7 @@ def main():
     if wanted_wine:
         loader = find_loader(args.wine)
         if not loader:
-            print("skipped: Wine is not installed (no wine64 or wine)")
+            print(f"skipped: Wine is not installed (no {args.wine or 'wine64 or wine'})")
             return SKIP
         args.wine_selrect = os.path.abspath(args.wine_selrect)
         if not os.path.isfile(args.wine_selrect):

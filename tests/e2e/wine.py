@@ -19,8 +19,13 @@ PASSED_ON = ("WINEPATH", "QT_PLUGIN_PATH")
 
 
 def find_loader(given=None):
-    """Wine's loader for 64-bit programs, or None when Wine is not installed."""
-    for candidate in (given, os.environ.get("WINE"), "/usr/lib/wine/wine64"):
+    """Wine's loader for 64-bit programs, or None when Wine is not installed.
+
+    A loader named by the caller is the only one tried.
+    """
+    if given:
+        return given if os.access(given, os.X_OK) else shutil.which(given)
+    for candidate in (os.environ.get("WINE"), "/usr/lib/wine/wine64"):
         if candidate and os.access(candidate, os.X_OK):
             return candidate
     return shutil.which("wine64") or shutil.which("wine")
