@@ -99,12 +99,13 @@ class Program:
     """One run of selrect on the session's display, and the user's actions."""
 
     def __init__(self, x, program, lang, workdir, log, extra_env=None, client_size=CLIENT_SIZE,
-                 wine=None):
+                 wine=None, utf8_names=False):
         self.x = x
         self.client_size = client_size
         self.workdir = workdir
         self.log = log
         self.wine = wine
+        self.utf8_names = utf8_names or wine is not None
         self.name = os.path.basename(program)
         if wine:
             self.save_dialog_titles = WINE_SAVE_DIALOG_TITLES
@@ -171,12 +172,14 @@ class Program:
     def find_windows(self, title):
         """The program's visible windows of that title.
 
-        The legacy name that a quick search matches holds "?" for every letter
-        outside the locale's character set (Wine writes its ANSI code page, Qt
-        under an uninstalled locale Latin-1); the UTF-8 name is then read
-        window by window.
+        The legacy name that a quick search matches may not hold the title:
+        Wine writes "?" for every letter its ANSI code page lacks, and Qt,
+        under a locale the system has not installed, the UTF-8 bytes as
+        Latin-1 letters. With utf8_names the UTF-8 name is then read window
+        by window.
         """
-        return self.x.windows(title) or self.x.windows_named(title)
+        found = self.x.windows(title)
+        return found or (self.x.windows_named(title) if self.utf8_names else [])
 
     def fail_on_error_box(self):
         boxes = self.find_windows(ERROR_BOX_TITLE)
@@ -605,7 +608,7 @@ def session_wine(ctx, lang):
     corners = ctx.corners("55.75569444", "37.62159722", 500, 1000)
     expected = kml_expect.kml_file_bytes("moscow", "37.62159722", "55.75569444", corners)
     for side in ("linux", "wine"):
-        app = ctx.start_wine(lang) if side == "wine" else ctx.start(lang=lang)
+        app = ctx.start_wine(lang) if side == "wine" else ctx.start(lang=lang, utf8_names=True)
         enter_center_and_calculate(app, separator)
         if side == "wine" and ctx.args.keep:
             shot = ctx.x.screenshot(ctx.path(f"wine-{lang}.png"))
