@@ -129,8 +129,13 @@ class Program:
     def _wait_for_window(self):
         def probe():
             if self.process.poll() is not None:
-                raise SessionError(f"{self.name} exited with {self.process.returncode} at start; "
-                                   f"output: {self.program_output()}")
+                hint = ""
+                if self.wine:
+                    # Most often a DLL that Windows did not find.
+                    hint = (f" (WINEPATH {self.wine.env().get('WINEPATH', 'not set')}; "
+                            "scripts/wine-lib.sh sets the folders of Qt's DLLs)")
+                raise SessionError(f"{self.name} exited with {self.process.returncode} at start"
+                                   f"{hint}; output: {self.program_output()}")
             found = self.find_windows(WINDOW_TITLE)
             return found[0] if found else None
 
@@ -152,7 +157,8 @@ class Program:
         if previous[2:] != self.client_size:
             raise SessionError(f"client area is {previous[2]}x{previous[3]}, "
                                f"not {'x'.join(self.client_size)}")
-        self.log(f"window {window} shown")
+        self.log(f"window {window} shown, client area {previous[2]}x{previous[3]} at "
+                 f"{previous[0]},{previous[1]}")
         return window
 
     def _wait_active(self, window):
