@@ -89,6 +89,8 @@ constexpr std::string_view UsageText =
     "             POLYGON ((37.618402035422974 55.750899311239685, ...))\n"
     "Every failed line is also reported on standard error as \"line N: message\";\n"
     "the lines after it still come out.\n"
+    "Output lines end in LF on every system: on Windows, standard input and\n"
+    "output are in binary mode, so the bytes are the same as on Linux.\n"
     "\n"
     "Opening the files:\n"
     "  selrect-corners --format geojson < centers.txt > areas.geojson\n"

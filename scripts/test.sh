@@ -2,7 +2,9 @@
 # Installs what the tests need and the machine lacks, builds with warnings as
 # errors, and runs every test: once in a plain build with the end-to-end
 # sessions, once under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# each fuzz target briefly. Changes nothing on the machine beyond installing
+# each fuzz target briefly; then the Windows build of both programs and its
+# suites under Wine, compared with the Linux build, packed and installed
+# (scripts/windows.sh). Changes nothing on the machine beyond installing
 # Debian packages; the Debian package check that installs ours is
 # scripts/package-check.sh, which CI runs after this.
 set -euo pipefail
@@ -53,3 +55,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
 
 bash scripts/fuzz.sh 15
+
+SELRECT_LINUX_BUILD=build bash scripts/windows.sh all

@@ -10,7 +10,8 @@
 #   scripts/windows.sh [build|test|pack|all]    default: all
 #     build   configure and build build-win/
 #     test    build, then the suites, the comparison and the window session
-#     pack    build, then the zip and the installer in build-win/dist/
+#     pack    build the programs, then the zip and the installer in
+#             build-win/dist/, and install and uninstall under Wine
 #     all     test and pack
 #
 # Environment: SELRECT_WINSDK  the folder with qt6-mingw.tar.xz (default ../shared/winsdk)
@@ -26,12 +27,25 @@ case "$what" in build | test | pack | all) ;; *)
   ;;
 esac
 
-sdkArchive="${SELRECT_WINSDK:-$root/../shared/winsdk}/qt6-mingw.tar.xz"
+# The SDK is kept beside the project: beside this checkout, or beside the
+# repository a clone was made from.
+sdkFolder="${SELRECT_WINSDK:-}"
+if [ -z "$sdkFolder" ]; then
+  sdkFolder="$root/../shared/winsdk"
+  origin=$(git config --get remote.origin.url 2>/dev/null || true)
+  if [ ! -d "$sdkFolder" ] && [ -n "$origin" ] && [ -d "$origin/../shared/winsdk" ]; then
+    sdkFolder="$origin/../shared/winsdk"
+  fi
+fi
+sdkArchive="$sdkFolder/qt6-mingw.tar.xz"
 linuxBuild="${SELRECT_LINUX_BUILD:-build}"
 build=build-win
 jobs=$(nproc)
 
 bash scripts/deps.sh --windows
+# The Windows programs choose their platform as on Windows: the window tests
+# name offscreen themselves, the window sessions need the X server.
+unset QT_QPA_PLATFORM
 
 # The SDK is read-only where it is kept: it is unpacked into the build folder,
 # again whenever the archive is newer than the copy.
@@ -68,4 +82,178 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$WINE" \
   -DSELRECT_GTEST_SOURCE=/usr/src/googletest \
   -DSELRECT_TESTS=ON -DSELRECT_BENCH=OFF -DSELRECT_WERROR=ON
-cmake --build "$build" -j "$jobs"
+# Packing needs the two programs only; everything else needs the test suites too.
+if [ "$what" = pack ]; then
+  cmake --build "$build" -j "$jobs" --target selrect selrect-corners
+else
+  cmake --build "$build" -j "$jobs"
+fi
+version=$(sed -n 's/^project(selrect VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# --- test ----------------------------------------------------------------------
+run_tests() {
+  # The suites, each as one process under Wine; the window suites on Qt's
+  # offscreen platform (their test properties say so).
+  "$WINE" wineboot -i >/dev/null 2>&1 || true
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e
+  compare_corners
+  window_sessions
+}
+
+# selrect-corners.exe and the Linux build give the same bytes for the same
+# lines: the test inputs, and a seeded random set in both number notations.
+compare_corners() {
+  local linux="$linuxBuild/cli/selrect-corners" work="$build/compare"
+  if [ ! -x "$linux" ]; then
+    cmake --build "$linuxBuild" --target selrect-corners
+  fi
+  rm -rf "$work" && mkdir -p "$work"
+  cp tests/cli/data/*.txt "$work/" 2>/dev/null || true
+  python3 scripts/corners-inputs.py 20261217 20000 >"$work/random.txt"
+  local failed=0 input format
+  for input in "$work"/*.txt; do
+    for format in tsv csv wkt geojson kml; do
+      "$linux" --format "$format" <"$input" >"$input.$format.linux" 2>"$input.$format.linux.err" || true
+      "$WINE" "$build/cli/selrect-corners.exe" --format "$format" <"$input" \
+        >"$input.$format.win" 2>"$input.$format.win.err" || true
+      if ! cmp -s "$input.$format.linux" "$input.$format.win"; then
+        echo "selrect-corners.exe --format $format differs from Linux on $(basename "$input"):" >&2
+        cmp "$input.$format.linux" "$input.$format.win" >&2 || true
+        failed=1
+      fi
+    done
+  done
+  [ "$failed" -eq 0 ] || return 1
+  echo "selrect-corners.exe: same bytes as on Linux for $(ls "$work"/*.txt | wc -l) inputs" \
+    "($(cat "$work"/*.txt | wc -l) lines) in every format"
+}
+
+# --- pack ------------------------------------------------------------------------
+stage="$build/dist/selrect-$version-windows-x64"
+zipFile="$build/dist/selrect-$version-windows-x64.zip"
+installer="$build/dist/selrect-$version-windows-x64-setup.exe"
+
+pack() {
+  rm -rf "$build/dist" && mkdir -p "$stage"/{platforms,styles,fonts,translations}
+  local strip=x86_64-w64-mingw32-strip
+  $strip -o "$stage/selrect.exe" "$build/ui/selrect.exe"
+  $strip -o "$stage/selrect-corners.exe" "$build/cli/selrect-corners.exe"
+  cp "$sdk"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
+  cp "$sdk/plugins/platforms/qwindows.dll" "$stage/platforms/"
+  cp "$sdk/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+  cp "$gccRuntime/libstdc++-6.dll" "$gccRuntime/libgcc_s_seh-1.dll" \
+    /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
+  cp "$build"/ui/fonts/* "$stage/fonts/"
+  cp /usr/share/qt6/translations/qtbase_*.qm "$stage/translations/"
+  cp packaging/windows/qt.conf "$stage/"
+  sed "s/@VERSION@/$version/" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/README.txt"
+  cp "$build/ui/qt/selrect.ico" "$build/dist/"
+
+  # Stored with their times set to one instant, in name order: the same
+  # build gives the same zip.
+  find "$stage" -exec touch -h -d "@0" {} +
+  (cd "$build/dist" && find "$(basename "$stage")" | LC_ALL=C sort |
+    zip -X -q -9 "$(basename "$zipFile")" -@)
+
+  # The uninstaller removes exactly the files the installer wrote.
+  local list="$build/dist/files.nsh"
+  (cd "$stage" && find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g' |
+    sed 's|.*|  Delete "$INSTDIR\\&"|'
+    find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||; s|/|\\|g' |
+    sed 's|.*|  RMDir "$INSTDIR\\&"|') >"$list"
+  makensis -V2 -DVERSION="$version" -DSTAGE="$root/$stage" -DOUTFILE="$root/$installer" \
+    -DFILELIST="$root/$list" -DICON="$root/$build/dist/selrect.ico" packaging/windows/selrect.nsi
+  ls -l "$zipFile" "$installer" | awk '{print $5, $9}'
+}
+
+# The installer under Wine as a user runs it silently: the programs land in
+# the user's own programs folder with a Start-menu entry, the installed
+# window program starts, and the uninstaller takes all of it away again.
+check_installer() {
+  local -x WINEPATH="" QT_PLUGIN_PATH=""
+  local local_app_data roaming
+  local_app_data=$(unix_folder '%LOCALAPPDATA%')
+  roaming=$(unix_folder '%APPDATA%')
+  local programs="$local_app_data/Programs/selrect"
+  local menu="$roaming/Microsoft/Windows/Start Menu/Programs/selrect.lnk"
+  "$WINE" "$installer" /S
+  wait_for "the installed programs" test -f "$programs/selrect.exe"
+  wait_for "the Start-menu entry" test -f "$menu"
+  local out
+  out=$(echo "55.75 37.62 200 200" | "$WINE" "$programs/selrect-corners.exe")
+  [ -n "$out" ] || { echo "the installed selrect-corners.exe wrote nothing" >&2; return 1; }
+  window_starts "$programs/selrect.exe"
+  "$WINE" "$programs/uninstall.exe" /S
+  wait_for "the uninstaller to remove the programs" test ! -e "$programs"
+  wait_for "the uninstaller to remove the Start-menu entry" test ! -e "$menu"
+  echo "installer: installed silently, the window started, the uninstaller removed it all"
+}
+
+# The zip runs where it is unpacked, also in a folder whose path holds
+# Cyrillic letters and spaces: nothing it loads is looked up elsewhere (the
+# DLL search path of the build is not set here).
+check_zip() {
+  local -x WINEPATH="" QT_PLUGIN_PATH=""
+  local folder="$root/$build/dist/Папка с пробелами"
+  rm -rf "$folder" && mkdir -p "$folder"
+  unzip -q "$zipFile" -d "$folder"
+  local unpacked
+  unpacked="$folder/$(basename "$stage")"
+  local out
+  out=$(echo "55.75 37.62 200 200" | "$WINE" "$unpacked/selrect-corners.exe")
+  [ -n "$out" ] || { echo "selrect-corners.exe from the zip wrote nothing" >&2; return 1; }
+  window_starts "$unpacked/selrect.exe"
+  rm -rf "$folder"
+  echo "zip: both programs run from \"$folder\""
+}
+
+# A folder of the Wine prefix named by a Windows environment variable, as a
+# Linux path.
+unix_folder() {
+  local windows
+  windows=$("$WINE" cmd /c echo "$1" | tr -d '\r')
+  "$WINE" winepath -u "$windows" | sed 's|/$||'
+}
+
+# Polls for up to a minute: Wine starts programs and the uninstaller's copy
+# of itself in the background.
+wait_for() {
+  local what="$1" i
+  shift
+  for i in $(seq 600); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  echo "scripts/windows.sh: timed out waiting for $what" >&2
+  return 1
+}
+
+# The window program opens its window, titled as it should be, under a
+# private X server; then it is ended.
+window_starts() {
+  LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1" "$2" >/dev/null 2>&1 &
+    program=$!
+    found=0
+    timeout 90 xdotool search --sync --onlyvisible --name "^$3\$" >/dev/null && found=1
+    kill "$program" 2>/dev/null
+    "$4" -k 2>/dev/null || true
+    [ "$found" -eq 1 ] || { echo "$2: no window titled \"$3\" within 90 s" >&2; exit 1; }
+  ' bash "$WINE" "$1" "Расчет координат прямоугольной области" "$WINESERVER"
+}
+
+case "$what" in
+  build) ;;
+  test) run_tests ;;
+  pack)
+    pack
+    check_zip
+    check_installer
+    ;;
+  all)
+    run_tests
+    pack
+    check_zip
+    check_installer
+    ;;
+esac

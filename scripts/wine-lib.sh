@@ -4,6 +4,8 @@
 
 WINE=/usr/lib/wine/wine64
 [ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
+WINESERVER=$(dirname "$WINE")/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
 export WINEPREFIX="$root/$build/wine-prefix"
 export WINEDEBUG=-all
 # No desktop integration and no Mono or Gecko prompts in a fresh prefix.

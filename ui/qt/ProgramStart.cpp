@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "BundledFonts.h"
 #include "StartupGuard.h"
 #include "Termination.h"
 
@@ -29,6 +30,7 @@ std::unique_ptr<QApplication> StartApplication(const char* programName, char* pr
             guard.Fail(QStringLiteral("the platform \"%1\" has no screen")
                            .arg(QGuiApplication::platformName()));
     }
+    LoadBundledFonts();
     InstallQtTranslation(QLocale());
     QuitOnTermination(*app);
     return app;

@@ -10,6 +10,7 @@ class QLocale;
 
 // Starts Qt for a window: Qt sees no arguments but the program's path (its
 // own options, -reverse or -stylesheet, must not change the window), loads
+// the fonts that ship beside the executable, loads
 // Qt's own translation for the user's language, and ends the program
 // cleanly when it is asked to terminate. When no window can be opened on the
 // platform Qt chose (no display, no screen, no plugin), the program says so
