@@ -32,10 +32,11 @@ package=(dpkg-dev desktop-file-utils xvfb xdotool)
 # The variant with POSIX threads: std::thread and std::mutex need them. Qt's
 # host tools (moc, uic, rcc) run on the build machine; GoogleTest is built
 # from its sources for the target; Wine runs what is built, NSIS packs it;
-# the program's icon is drawn from its SVG.
+# the program's icon is drawn from its SVG; the window session under Wine
+# pastes paths through xclip.
 windows=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-base-dev googletest wine64 nsis zip unzip
   librsvg2-bin icoutils
-  xvfb xauth xdotool openbox python3 locales)
+  xvfb xauth xdotool openbox xclip python3 locales)
 # xmllint, GDAL's ogrinfo and gpsbabel read back the files the tests write;
 # the command-line companion writes its JSON with nlohmann-json; MPFR gives the
 # exact values the elementary functions are checked against; shapely checks

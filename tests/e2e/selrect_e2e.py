@@ -11,6 +11,14 @@ the saved KML file, byte for byte, and the error boxes that must appear.
 
 SESSION is one of the names listed by --list, or "all". Exit status 0 when
 every session passed, 1 when one failed, 77 when the X tools are missing.
+
+The wine sessions (wine-ru, wine-en, or both as "wine") run the Windows build
+under Wine beside the Linux build and compare the files they save:
+
+    selrect_e2e.py --wine-selrect selrect.exe --selrect PATH --corners PATH wine
+
+They take WINEPATH and QT_PLUGIN_PATH from the environment (scripts/wine-lib.sh
+sets them), and exit 77 when Wine is missing.
 """
 
 import argparse
@@ -26,14 +34,20 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import kml_expect  # noqa: E402
+from wine import Wine, find_loader, windows_path  # noqa: E402
 from xsession import (STEP_TIMEOUT, SKIP, SessionError, XServer, make_workdir,  # noqa: E402
-                      missing_tools, wait_until)
+                      missing_tools, stop_owner, wait_until)
 
 WINDOW_TITLE = "Расчет координат прямоугольной области"
 ERROR_BOX_TITLE = "selrect"  # the program file's name
 # Qt's own title of the save dialog, in the session's language.
 SAVE_DIALOG_TITLES = {"ru": "Сохранить как"}
 SAVE_DIALOG_TITLE = "Save As"
+# Windows shows its own save dialog, titled in Wine's language.
+WINE_SAVE_DIALOG_TITLES = ("Save As", "Сохранить как")
+# Lines of dashes frame the title, the message and the buttons of a message
+# box that Ctrl+C copies on Windows.
+COPIED_BOX_RULE = "---------------------------"
 CLIENT_SIZE = ("464", "444")
 
 # Group boxes' origins in the window's client area; their fields are placed
@@ -71,6 +85,8 @@ CONTROLS = {
 MESSAGE_POINTS = ((80, 20), (80, 30), (120, 14))
 
 WINDOW_TIMEOUT = 40
+# Wine starts its server and services before the program's first window.
+WINE_WINDOW_TIMEOUT = 120
 
 
 def control_center(name):
@@ -82,31 +98,49 @@ def control_center(name):
 class Program:
     """One run of selrect on the session's display, and the user's actions."""
 
-    def __init__(self, x, program, lang, workdir, log, extra_env=None, client_size=CLIENT_SIZE):
+    def __init__(self, x, program, lang, workdir, log, extra_env=None, client_size=CLIENT_SIZE,
+                 wine=None, utf8_names=False):
         self.x = x
         self.client_size = client_size
         self.workdir = workdir
         self.log = log
-        self.save_dialog_title = SAVE_DIALOG_TITLES.get(lang.split("_")[0], SAVE_DIALOG_TITLE)
+        self.wine = wine
+        self.utf8_names = utf8_names or wine is not None
+        self.name = os.path.basename(program)
+        if wine:
+            self.save_dialog_titles = WINE_SAVE_DIALOG_TITLES
+        else:
+            self.save_dialog_titles = (SAVE_DIALOG_TITLES.get(lang.split("_")[0],
+                                                              SAVE_DIALOG_TITLE),)
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env = x.env(LANG=lang, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="1",
-                    **(extra_env or {}))
+        env = x.env(LANG=lang, XDG_RUNTIME_DIR=runtime, NO_AT_BRIDGE="1", **(extra_env or {}))
+        if wine:
+            env.update(wine.env())
+        else:
+            env["QT_QPA_PLATFORM"] = "xcb"
         del env["LC_ALL"]  # the program reads the session's own locale
-        self.output = open(os.path.join(workdir, "selrect.log"), "wb")
-        self.process = subprocess.Popen([program], env=env, cwd=workdir, stdout=self.output,
+        self.output = open(os.path.join(workdir, self.name + ".log"), "wb")
+        command = wine.command(program) if wine else [program]
+        self.process = subprocess.Popen(command, env=env, cwd=workdir, stdout=self.output,
                                         stderr=self.output, start_new_session=True)
         self.window = self._wait_for_window()
 
     def _wait_for_window(self):
         def probe():
             if self.process.poll() is not None:
-                raise SessionError(f"selrect exited with {self.process.returncode} at start; "
-                                   f"output: {self.program_output()}")
-            found = self.x.windows(WINDOW_TITLE)
+                hint = ""
+                if self.wine:
+                    # Most often a DLL that Windows did not find.
+                    hint = (f" (WINEPATH {self.wine.env().get('WINEPATH', 'not set')}; "
+                            "scripts/wine-lib.sh sets the folders of Qt's DLLs)")
+                raise SessionError(f"{self.name} exited with {self.process.returncode} at start"
+                                   f"{hint}; output: {self.program_output()}")
+            found = self.find_windows(WINDOW_TITLE)
             return found[0] if found else None
 
-        window = wait_until("the main window", probe, WINDOW_TIMEOUT)
+        window = wait_until("the main window", probe,
+                            WINE_WINDOW_TIMEOUT if self.wine else WINDOW_TIMEOUT, interval=0.2)
         self._wait_active(window)
         # The window manager may still be framing the window: clicks are
         # placed relative to it, so wait until its place settles.
@@ -123,7 +157,8 @@ class Program:
         if previous[2:] != self.client_size:
             raise SessionError(f"client area is {previous[2]}x{previous[3]}, "
                                f"not {'x'.join(self.client_size)}")
-        self.log(f"window {window} shown")
+        self.log(f"window {window} shown, client area {previous[2]}x{previous[3]} at "
+                 f"{previous[0]},{previous[1]}")
         return window
 
     def _wait_active(self, window):
@@ -140,8 +175,20 @@ class Program:
         with open(self.output.name, "rb") as file:
             return file.read().decode("utf-8", "replace").strip()
 
+    def find_windows(self, title):
+        """The program's visible windows of that title.
+
+        The legacy name that a quick search matches may not hold the title:
+        Wine writes "?" for every letter its ANSI code page lacks, and Qt,
+        under a locale the system has not installed, the UTF-8 bytes as
+        Latin-1 letters. With utf8_names the UTF-8 name is then read window
+        by window.
+        """
+        found = self.x.windows(title)
+        return found or (self.x.windows_named(title) if self.utf8_names else [])
+
     def fail_on_error_box(self):
-        boxes = self.x.windows(ERROR_BOX_TITLE)
+        boxes = self.find_windows(ERROR_BOX_TITLE)
         if boxes:
             raise SessionError(f"unexpected error box: {self.read_message(boxes[0])!r}")
 
@@ -204,23 +251,39 @@ class Program:
         self.press("SaveKML")
         self.answer_save_dialog(path)
 
-    def answer_save_dialog(self, path):
-        """Types the path into the save dialog, once it is open, and presses Enter."""
+    def _save_dialogs(self):
+        return [window for title in self.save_dialog_titles for window in self.find_windows(title)]
+
+    def answer_save_dialog(self, path, paste=False):
+        """Types or pastes the path into the save dialog, once it is open, and presses Enter.
+
+        Under Wine the path is written as Windows shows it, on drive Z:.
+        """
 
         def dialog():
             self.fail_on_error_box()
-            found = self.x.windows(self.save_dialog_title)
+            found = self._save_dialogs()
             return found[0] if found else None
 
         box = wait_until("the save dialog", dialog, STEP_TIMEOUT)
         self._wait_active(box)
+        text = windows_path(path) if self.wine else path
         # The name edit has the focus and may hold the last path chosen.
-        self.x.key("ctrl+a")
-        self.x.type(path)
-        self.x.key("Return")
-        wait_until("the save dialog to close", lambda: not self.x.windows(self.save_dialog_title),
-                   STEP_TIMEOUT)
-        self.log(f"saved as {path!r}")
+        # Windows' edit may not know Ctrl+A; End and Shift+Home select the
+        # whole line in every edit.
+        self.x.key(*(("End", "shift+Home") if self.wine else ("ctrl+a",)))
+        owner = None
+        if paste:
+            owner = self.x.paste(text)
+        else:
+            self.x.type(text)
+        try:
+            self.x.key("Return")
+            wait_until("the save dialog to close", lambda: not self._save_dialogs(), STEP_TIMEOUT)
+        finally:
+            if owner:
+                stop_owner(owner)
+        self.log(f"{'pasted' if paste else 'typed'} {text!r} into the save dialog, saved")
 
     def wait_for_file(self, path):
         def probe():
@@ -231,6 +294,8 @@ class Program:
 
     def read_message(self, box):
         self._wait_active(box)
+        if self.wine:
+            return self._copy_message()
         text = ""
         for x, y in MESSAGE_POINTS:
             text = self.x.select_and_read(box, x, y, timeout=5).strip()
@@ -238,13 +303,22 @@ class Program:
                 break
         return text
 
+    def _copy_message(self):
+        """The message of the active message box, copied with Ctrl+C: a Windows
+        label sets no X selection that a triple click could read."""
+        copied = self.x.copy_and_read().replace("\r\n", "\n")
+        parts = [part.strip() for part in copied.split(COPIED_BOX_RULE)]
+        parts = [part for part in parts if part]
+        # Title, message, buttons.
+        return parts[1] if len(parts) == 3 else copied.strip()
+
     def expect_error_box(self, message):
         """Waits for the error box, checks its message and closes it with Enter."""
-        box = wait_until("the error box", lambda: (self.x.windows(ERROR_BOX_TITLE) or [None])[0],
+        box = wait_until("the error box", lambda: (self.find_windows(ERROR_BOX_TITLE) or [None])[0],
                          STEP_TIMEOUT)
         text = self.read_message(box)
         self.x.key("Return")
-        wait_until("the error box to close", lambda: not self.x.windows(ERROR_BOX_TITLE),
+        wait_until("the error box to close", lambda: not self.find_windows(ERROR_BOX_TITLE),
                    STEP_TIMEOUT)
         self._wait_active(self.window)
         if text != message:
@@ -269,6 +343,8 @@ class Program:
             self.process.kill()
             self.process.wait()
         self.output.close()
+        if self.wine and not self.wine.wait_server_end(self.x.env()):
+            self.log(f"Wine's server of {self.wine.prefix} still runs")
 
 
 class Context:
@@ -280,8 +356,21 @@ class Context:
         self.program = None
 
     def start(self, lang="C.UTF-8", **options):
+        self.stop()
         self.program = Program(self.x, self.args.selrect, lang, self.workdir, self.log, **options)
         return self.program
+
+    def start_wine(self, lang):
+        """The Windows build of the window program under Wine."""
+        self.stop()
+        self.program = Program(self.x, self.args.wine_selrect, lang, self.workdir, self.log,
+                               wine=self.args.wine)
+        return self.program
+
+    def stop(self):
+        if self.program:
+            self.program.stop()
+            self.program = None
 
     def path(self, *parts):
         return os.path.join(self.workdir, *parts)
@@ -493,6 +582,61 @@ def session_scaled_screen(ctx):
     app.close()
 
 
+def enter_center_and_calculate(app, separator):
+    """The center typed into the D/M/S fields, moving on with Tab, then the
+    extents and "Расчет", pressed with Space: keys alone, the same for every build."""
+    # The focus starts in the latitude degrees.
+    for text in ("55", "45", f"20{separator}5", "37", "37", f"17{separator}75"):
+        app.x.type(text)
+        app.x.key("Tab")
+    app.x.key(*["Tab"] * 4)  # past the two DMS texts and the decimal degrees
+    app.x.type("1000")
+    app.x.key("Tab")
+    app.x.type("500")
+    app.x.key("Tab", "space")
+    app.fail_on_error_box()
+    app.log("center typed with Tab, extents 1000 and 500, \"Расчет\" pressed with Space")
+
+
+# The folders the area is saved in: a plain name, and one whose Cyrillic
+# letters a Windows program must carry through its code page and back.
+WINE_FOLDERS = ("plain", "Участок 1")
+
+
+def session_wine(ctx, lang):
+    """The Windows build under Wine, driven with the same keys as the Linux build
+    in the same X session, saves the same bytes, into folders with Cyrillic
+    names too. Paths are pasted into both save dialogs: X input cannot type
+    Cyrillic letters into a Wine window, and drops some on a busy machine."""
+    separator = "," if lang.startswith("ru_") else "."
+    # The Linux build's files are checked against the document built here;
+    # the Windows build's against the Linux build's, byte for byte.
+    corners = ctx.corners("55.75569444", "37.62159722", 500, 1000)
+    expected = kml_expect.kml_file_bytes("moscow", "37.62159722", "55.75569444", corners)
+    for side in ("linux", "wine"):
+        app = ctx.start_wine(lang) if side == "wine" else ctx.start(lang=lang, utf8_names=True)
+        enter_center_and_calculate(app, separator)
+        if side == "wine" and ctx.args.keep:
+            shot = ctx.x.screenshot(ctx.path(f"wine-{lang}.png"))
+            app.log(f"screen after \"Расчет\": {shot}")
+        for folder in WINE_FOLDERS:
+            os.makedirs(ctx.path(side, folder))
+            path = ctx.path(side, folder, "moscow")
+            app.press("SaveKML")
+            app.answer_save_dialog(path, paste=True)
+            app.wait_for_file(path + ".kml")
+            if side == "linux":
+                kml_expect.check_kml_file(path + ".kml", expected)
+                app.log(f"{folder}/moscow.kml: bytes and coordinates as expected")
+            else:
+                with open(ctx.path("linux", folder, "moscow.kml"), "rb") as file:
+                    linux_bytes = file.read()
+                kml_expect.check_kml_file(path + ".kml", linux_bytes)
+                app.log(f"{folder}/moscow.kml: the same {len(linux_bytes)} bytes as the Linux "
+                        "build's")
+        app.close()
+
+
 SESSIONS = {
     "dms-fields": session_dms_fields,
     "dms-text": session_dms_text,
@@ -503,6 +647,13 @@ SESSIONS = {
     "missing-folder": session_missing_folder,
     "keyboard-only": session_keyboard_only,
     "scaled-screen": session_scaled_screen,
+}
+
+# Sessions of the Windows build under Wine beside the Linux build; run only
+# when asked for by name (or as "wine"), with --wine-selrect.
+WINE_SESSIONS = {
+    "wine-ru": lambda ctx: session_wine(ctx, "ru_RU.UTF-8"),
+    "wine-en": lambda ctx: session_wine(ctx, "en_US.UTF-8"),
 }
 
 # Sessions that need a screen of their own size.
@@ -522,7 +673,9 @@ def run_session(name, args):
             ctx.x = x
             log(f"display {x.display}, work folder {workdir}")
             try:
-                SESSIONS[name](ctx)
+                if name in WINE_SESSIONS:
+                    args.wine.prepare(x.env(), log)
+                (SESSIONS.get(name) or WINE_SESSIONS[name])(ctx)
             except (SessionError, kml_expect.ExpectationError, subprocess.SubprocessError,
                     OSError) as error:
                 log(f"FAILED: {error}")
@@ -533,8 +686,7 @@ def run_session(name, args):
                     log(f"program output: {ctx.program.program_output()!r}")
                 return False
             finally:
-                if ctx.program:
-                    ctx.program.stop()
+                ctx.stop()
     except SessionError as error:
         log(f"FAILED to set up the X session: {error}")
         return False
@@ -548,6 +700,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--selrect", help="the built window program")
     parser.add_argument("--corners", help="the built selrect-corners")
+    parser.add_argument("--wine-selrect", metavar="EXE",
+                        help="the Windows build of the window program, for the wine sessions")
+    parser.add_argument("--wine", metavar="LOADER",
+                        help="Wine's loader (default: $WINE, /usr/lib/wine/wine64, wine64, wine)")
+    parser.add_argument("--wine-prefix", metavar="DIR",
+                        help="the Wine prefix (default: $WINEPREFIX, else one in --work)")
     # Paths are typed key by key: a short one under the temporary folder.
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "selrect-e2e"),
                         help="parent folder of the sessions' work folders")
@@ -560,9 +718,14 @@ def main():
         print("\n".join(SESSIONS))
         return 0
     names = list(SESSIONS) if args.sessions in ([], ["all"]) else args.sessions
-    unknown = [name for name in names if name not in SESSIONS]
+    names = [session for name in names
+             for session in (WINE_SESSIONS if name == "wine" else [name])]
+    unknown = [name for name in names if name not in SESSIONS and name not in WINE_SESSIONS]
     if unknown or not args.selrect or not args.corners:
         parser.error(f"unknown sessions {unknown}" if unknown else "--selrect and --corners are needed")
+    wanted_wine = any(name in WINE_SESSIONS for name in names)
+    if wanted_wine and not args.wine_selrect:
+        parser.error("the wine sessions need --wine-selrect")
     missing = missing_tools()
     if missing:
         print(f"skipped: {', '.join(missing)} not installed")
@@ -570,6 +733,17 @@ def main():
     args.work = os.path.abspath(args.work)
     args.selrect = os.path.abspath(args.selrect)
     args.corners = os.path.abspath(args.corners)
+    if wanted_wine:
+        loader = find_loader(args.wine)
+        if not loader:
+            print(f"skipped: Wine is not installed (no {args.wine or 'wine64 or wine'})")
+            return SKIP
+        args.wine_selrect = os.path.abspath(args.wine_selrect)
+        if not os.path.isfile(args.wine_selrect):
+            parser.error(f"no Windows program at {args.wine_selrect}")
+        prefix = (args.wine_prefix or os.environ.get("WINEPREFIX")
+                  or os.path.join(args.work, "wine-prefix"))
+        args.wine = Wine(loader, prefix)
 
     results = {name: run_session(name, args) for name in names}
     passed = sum(results.values())

@@ -11,6 +11,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -193,6 +194,21 @@ class XServer:
         result = self.run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False)
         return [line for line in result.stdout.split() if line]
 
+    def windows_named(self, title):
+        """Visible windows whose whole title, read as UTF-8, is `title`.
+
+        Slower than windows(), which matches the window's legacy name: Wine
+        writes that one in its ANSI code page, and with "?" for every letter
+        the code page lacks.
+        """
+        result = self.run("xdotool", "search", "--onlyvisible", "--name", "", check=False)
+        found = []
+        for window in result.stdout.split():
+            name = self.run("xdotool", "getwindowname", window, check=False)
+            if name.returncode == 0 and name.stdout.rstrip("\n") == title:
+                found.append(window)
+        return found
+
     def active_window(self):
         result = self.run("xdotool", "getactivewindow", check=False)
         return result.stdout.strip() if result.returncode == 0 else None
@@ -207,7 +223,10 @@ class XServer:
         if shutil.which("import"):
             self.run("import", "-display", self.display, "-window", "root", path, check=False)
             return path
-        return None
+        # Without ImageMagick, a reader of our own that needs only Xlib.
+        reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screenshot.py")
+        result = self.run(sys.executable, reader, self.display, path, check=False, timeout=60)
+        return path if result.returncode == 0 else None
 
     # --- hands ---------------------------------------------------------------
 
@@ -246,6 +265,51 @@ class XServer:
                 marker.kill()
             marker.wait()
 
+    def paste(self, text):
+        """Puts the text on the clipboard, as copying it elsewhere would, and presses Ctrl+V.
+
+        Returns the clipboard's owner, which serves the text until it is
+        stopped: the program may ask for it late.
+        """
+        owner = self._own_selection("clipboard", text)
+        self.key("ctrl+v")
+        return owner
+
+    def copy_and_read(self, timeout=10):
+        """Presses Ctrl+C; returns the text it puts on the clipboard, "" when none."""
+        owner = self._own_selection("clipboard", SELECTION_MARKER)
+        try:
+            self.key("ctrl+c")
+            try:
+                return wait_until("the clipboard to change",
+                                  lambda: self._changed_selection("clipboard"), timeout)[1]
+            except SessionError:
+                return ""
+        finally:
+            stop_owner(owner)
+
+    def _own_selection(self, selection, text):
+        owner = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-i"],
+                                 env=self.env(), stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            wait_until(f"xclip to hold the {selection}",
+                       lambda: self._selection(selection) == text, STEP_TIMEOUT)
+        except BaseException:
+            stop_owner(owner)
+            raise
+        return owner
+
+    def _selection(self, selection):
+        result = self.run("xclip", "-o", "-selection", selection, check=False, timeout=10)
+        return result.stdout if result.returncode == 0 else None
+
+    def _changed_selection(self, selection):
+        text = self._selection(selection)
+        return (True, text) if text is not None and text != SELECTION_MARKER else None
+
     def _primary(self):
         result = self.run("xclip", "-o", "-selection", "primary", check=False, timeout=10)
         return result.stdout if result.returncode == 0 else None
@@ -253,6 +317,12 @@ class XServer:
     def _changed_primary(self):
         text = self._primary()
         return (True, text) if text is not None and text != SELECTION_MARKER else None
+
+
+def stop_owner(owner):
+    if owner.poll() is None:
+        owner.kill()
+    owner.wait()
 
 
 def make_workdir(parent, name):
