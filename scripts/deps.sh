@@ -69,8 +69,18 @@ if [ "${#missing[@]}" -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Locales the tests pin; Qt needs none generated, the C library's checks do.
-if [ "$locales_needed" -eq 1 ] && ! locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'; then
-  $sudo sed -i -e 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' -e 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  $sudo locale-gen >/dev/null
+# Locales the tests pin; Qt needs none generated, the C library's checks do,
+# and so does Wine, which reads Linux file names in the locale's character
+# set (without en_US.UTF-8 it cannot open a Cyrillic folder under en_US).
+if [ "$locales_needed" -eq 1 ]; then
+  wanted=()
+  for name in ru_RU de_DE en_US; do
+    locale -a 2>/dev/null | grep -qi "^$name.utf8\$" || wanted+=("$name")
+  done
+  if [ "${#wanted[@]}" -gt 0 ]; then
+    for name in "${wanted[@]}"; do
+      $sudo sed -i -e "s/^# *\($name.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    done
+    $sudo locale-gen >/dev/null
+  fi
 fi

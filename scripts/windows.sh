@@ -160,7 +160,8 @@ window_sessions() {
     cmake --build "$linuxBuild" --target selrect selrect-corners
   fi
   python3 tests/e2e/selrect_e2e.py --selrect "$linux" --corners "$linuxBuild/cli/selrect-corners" \
-    --wine "$WINE" --wine-selrect "$build/ui/selrect.exe" wine
+    --wine "$WINE" --wine-selrect "$build/ui/selrect.exe" \
+    --wine-prefix "$root/$build/e2e-wine-prefix" wine
 }
 
 # --- pack ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "Compatibility.h"
 #include "FileNameText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -43,6 +44,10 @@ std::optional<QString> RunSaveDialog(QWidget& window, const QString& initialPath
     // Qt's own on Linux: the desktop's may be any of several programs, each
     // with its own way with typed names. Windows has one, which its users know.
     options |= QFileDialog::DontUseNativeDialog;
+#else
+    // The system's dialog is titled by its caller; Qt's own title, in the
+    // user's language, is what Windows shows for a dialog without one.
+    dialog.setWindowTitle(QCoreApplication::translate("QFileDialog", "Save As"));
 #endif
     dialog.setOptions(options);
     if (dialog.exec() != QDialog::Accepted)
