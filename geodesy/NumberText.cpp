@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,67 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// 5^n as a number of 64-bit limbs, least significant first.
+using TLimbs = std::vector<std::uint64_t>;
+
+void MultiplyByFive(TLimbs& limbs) {
+    std::uint64_t carry = 0;
+    for (std::uint64_t& limb : limbs) {
+        // limb * 5 + carry < 2^67: split into the low 64 bits and the rest.
+        const std::uint64_t low = limb << 2;
+        const std::uint64_t sum = low + limb;
+        const std::uint64_t next = (limb >> 62) + (sum < low ? 1 : 0);
+        limb = sum + carry;
+        carry = next + (limb < carry ? 1 : 0);
+    }
+    if (carry != 0)
+        limbs.push_back(carry);
+}
+
+// The extended value nearest to the whole number held in limbs, times 2^shift,
+// ties to even: the top 64 bits are the significand, the bits below round it.
+Extended RoundedLimbs(const TLimbs& limbs, int shift) {
+    if (limbs.size() == 1)
+        return std::ldexp(static_cast<Extended>(limbs[0]), shift);
+    const int bits =
+        static_cast<int>(limbs.size() - 1) * 64 + static_cast<int>(std::bit_width(limbs.back()));
+    const auto bitAt = [&](int index) {
+        return (limbs[static_cast<std::size_t>(index / 64)] >> (index % 64)) & 1;
+    };
+    const int dropped = bits - 64;
+    std::uint64_t significand = 0;
+    for (int index = bits - 1; index >= dropped; --index)
+        significand = (significand << 1) | bitAt(index);
+    const bool half = bitAt(dropped - 1) != 0;
+    bool below = false;
+    for (int index = 0; index < dropped - 1 && !below; ++index)
+        below = bitAt(index) != 0;
+    int exponent = shift + dropped;
+    if (half && (below || (significand & 1) != 0)) {
+        ++significand;
+        if (significand == 0) {
+            significand = std::uint64_t{1} << 63;
+            ++exponent;
+        }
+    }
+    return std::ldexp(static_cast<Extended>(significand), exponent);
+}
+
+// 10^n = 5^n * 2^n for every n up to LargestFinitePower, each rounded once
+// from the exact power: products of rounded powers would drift in the last
+// bits, and the C library's decimal reader cannot be trusted with the
+// extended range everywhere (some read long double only as far as double).
+std::vector<Extended> RoundedPowersOfTen() {
+    std::vector<Extended> powers;
+    powers.reserve(LargestFinitePower + 1);
+    TLimbs fivePower{1};
+    for (int n = 0; n <= LargestFinitePower; ++n) {
+        powers.push_back(RoundedLimbs(fivePower, n));
+        MultiplyByFive(fivePower);
+    }
+    return powers;
+}
+
 // Ten to the power n (n >= 0) as the extended value nearest to it; infinity
 // when that lies beyond the extended range.
 Extended PowerOfTen(std::int64_t n) {
@@ -40,13 +102,8 @@ Extended PowerOfTen(std::int64_t n) {
     }
     if (n > LargestFinitePower)
         return HUGE_VALL;
-    // Products of rounded powers would drift in the last bits; the library's
-    // decimal reader rounds the exact power once.
-    char text[8] = {'1', 'e'};
-    const auto [end, error] = std::to_chars(text + 2, text + sizeof text, n);
-    Extended power = 0;
-    std::from_chars(text, end, power);
-    return power;
+    static const std::vector<Extended> powers = RoundedPowersOfTen();
+    return powers[static_cast<std::size_t>(n)];
 }
 
 // |x| as 0.d1d2...dn * 10^Exponent with d1 != 0 and no trailing zeros.

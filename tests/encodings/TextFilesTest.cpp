@@ -1,6 +1,7 @@
 #include "Encodings.h"
 
 #include "FileBytes.h"
+#include "SystemReasons.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -233,8 +234,7 @@ TEST(DetectFileEncoding, MissingFileCannotBeOpened) {
         DetectFileEncoding(file);
         FAIL() << "no exception";
     } catch (const EFOpenError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot open file " + file + ": No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot open file " + file + ": " + NoSuchFile);
     }
 }
 

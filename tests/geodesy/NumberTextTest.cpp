@@ -238,7 +238,9 @@ TEST(FormatFixed, RoundsAtTheDecimalsHalfAwayFromZero) {
 TEST(NumberText, IgnoresTheProcessLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     bool pinned = false;
-    for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+    // POSIX names first, then the Windows C library's.
+    for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8",
+                             "Russian_Russia.1251", "German_Germany.1252"}) {
         if (std::setlocale(LC_ALL, name) != nullptr) {
             pinned = true;
             break;

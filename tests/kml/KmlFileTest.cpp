@@ -4,7 +4,8 @@
 #include "Errors.h"
 #include "MoscowArea.h"
 #include "FileBytes.h"
-#include "ProgramRun.h"
+#include "PathText.h"
+#include "SystemReasons.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include "ProgramRun.h"
+
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -33,9 +38,13 @@ std::string SaveMoscow(const std::string& chosenPath) {
     return SaveKmlDocument(chosenPath, MoscowCorners, "37.62", "55.75", '.');
 }
 
-void ExpectWellFormed(const std::string& path) {
+// The readers are Linux programs: on Windows the files are held to the same
+// bytes as on Linux, where the readers read them.
+void ExpectWellFormed([[maybe_unused]] const std::string& path) {
+#ifndef _WIN32
     const TProgramRun run = RunProgram({XMLLINT_EXECUTABLE, "--noout", path});
     EXPECT_EQ(run.ExitCode, 0) << "xmllint on " << path << ": " << run.Err;
+#endif
 }
 
 TEST(SaveKmlDocument, WritesTheDocumentByteForByte) {
@@ -70,7 +79,7 @@ TEST(SaveKmlDocument, ReplacesAnExistingFileWholly) {
 TEST(SaveKmlDocument, WritesIntoTheChosenFolderWhateverItsName) {
     const TTempFolder folder;
     const std::string maps = folder.Path(MapsFolderUtf8);
-    std::filesystem::create_directory(maps);
+    std::filesystem::create_directory(PathOf(maps));
     const std::string written = SaveMoscow(maps + "/area");
     EXPECT_EQ(written, maps + "/area.kml");
     EXPECT_EQ(ReadFileBytes(written), MoscowFile);
@@ -84,13 +93,20 @@ TEST(SaveKmlDocument, NamesThePlacemarkAfterTheFile) {
         std::string Written;  // the file created
         std::string NameText; // between <name> and </name>, UTF-8
     };
-    const std::vector<TRow> rows = {
+    std::vector<TRow> rows = {
         {AreaWordUtf8 + ".kml", AreaWordUtf8 + ".kml", AreaWordUtf8},
         {"5\xE2\x82\xAC\xC2\xB0", "5\xE2\x82\xAC\xC2\xB0.kml", "5\xE2\x82\xAC\xC2\xB0"}, // "5€°"
         {"Z\xC3\xBCrich", "Z\xC3\xBCrich.kml", "Z?rich"}, // "ü" is not in the code page
         {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC.kml", "??"},
-        {"bad\xFF", "bad\xFF.kml", "bad?"}, // not UTF-8 at all
         {"a&b.kml", "a&b.kml", "a&amp;b"},
+        {"a[b]'c", "a[b]'c.kml", "a[b]'c"},
+        {".kml", ".kml", ""},
+    };
+#ifndef _WIN32
+    // Names Windows refuses: bytes that are no UTF-8, control characters and
+    // the marks it keeps for itself.
+    const std::vector<TRow> bytesOnlyRows = {
+        {"bad\xFF", "bad\xFF.kml", "bad?"}, // not UTF-8 at all
         {"a<b>c", "a<b>c.kml", "a&lt;b&gt;c"},
         {"a]]>b", "a]]>b.kml", "a]]&gt;b"},
         {"<![CDATA[", "<![CDATA[.kml", "&lt;![CDATA["},
@@ -101,8 +117,9 @@ TEST(SaveKmlDocument, NamesThePlacemarkAfterTheFile) {
          "a?b?"},
         {"tab\there", "tab\there.kml", "tab\there"},
         {"q\"'", "q\"'.kml", "q\"'"},
-        {".kml", ".kml", ""},
     };
+    rows.insert(rows.end(), bytesOnlyRows.begin(), bytesOnlyRows.end());
+#endif
     for (const TRow& row : rows) {
         SCOPED_TRACE("file name \"" + row.FileName + "\"");
         const TTempFolder folder;
@@ -117,6 +134,8 @@ TEST(SaveKmlDocument, NamesThePlacemarkAfterTheFile) {
     }
 }
 
+#ifndef _WIN32
+// Read back by the Linux readers; names with line breaks are POSIX names only.
 TEST(SaveKmlDocument, KeepsTheDocumentWellFormedWhateverTheCenterTexts) {
     const TTempFolder folder;
     const std::string written =
@@ -172,6 +191,8 @@ TEST(SaveKmlDocument, LineBreaksInTheNameAndCenterReadBackExactly) {
     }
 }
 
+#endif
+
 TEST(SaveKmlDocument, BadCornerCreatesNoFile) {
     const TTempFolder folder;
     try {
@@ -204,12 +225,13 @@ TEST(WriteKmlFile, MissingFolderQuotesThePathAsTheWindowShowsIt) {
         ADD_FAILURE() << "no file error";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + folder.Root() + "/" +
-                                             MissingFolderAnsi +
-                                             "/area.kml: No such file or directory");
+                                             MissingFolderAnsi + "/area.kml: " + NoSuchFolder);
     }
     EXPECT_TRUE(folder.Entries().empty());
 }
 
+#ifndef _WIN32
+// The file-size limit that stands in for a full disk is POSIX's.
 TEST(SaveKmlDocument, ReportsAFailedWrite) {
     // A file-size limit below the document's size stands in for a full disk;
     // its signal is ignored so that the write comes up short instead.
@@ -232,6 +254,8 @@ TEST(SaveKmlDocument, ReportsAFailedWrite) {
     EXPECT_TRUE(folder.Entries().empty());
 }
 
+#endif
+
 TEST(WriteKmlFile, WritesUtf8WithAMarkAndCrLf) {
     const TTempFolder folder;
     WriteKmlFile({"a", "\xCF\xF0\xE8\xE2\xE5\xF2", ""}, folder.Path("x.kml"));
@@ -239,6 +263,7 @@ TEST(WriteKmlFile, WritesUtf8WithAMarkAndCrLf) {
               Utf8Mark + "a\r\n\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n\r\n");
 }
 
+#ifndef _WIN32
 // The numbers after "(" of a WKT geometry, in order.
 std::vector<double> WktNumbers(const std::string& line) {
     std::vector<double> numbers;
@@ -287,5 +312,7 @@ TEST(SaveKmlDocument, IsReadByAKmlClient) {
     };
     EXPECT_EQ(WktNumbers(line), ring);
 }
+
+#endif
 
 } // namespace

@@ -1,30 +1,28 @@
 #include "FileBytes.h"
 
-#include <cstdio>
+#include "PathText.h"
+
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 std::string ReadFileBytes(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    std::ifstream file(PathOf(path), std::ios::binary);
+    if (!file)
         throw std::runtime_error("cannot read " + path);
-    std::string bytes;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool complete = std::ferror(file) == 0;
-    std::fclose(file);
-    if (!complete)
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad())
         throw std::runtime_error("cannot read " + path);
     return bytes;
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
+    std::ofstream file(PathOf(path), std::ios::binary | std::ios::trunc);
+    if (!file)
         throw std::runtime_error("cannot write " + path);
-    const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !complete)
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file)
         throw std::runtime_error("cannot write " + path);
 }
 

@@ -1,18 +1,19 @@
 #include "FolderSnapshot.h"
 
 #include "FileBytes.h"
+#include "PathText.h"
 
 #include <filesystem>
 
 TFolderSnapshot Snapshot(const std::string& root) {
     TFolderSnapshot entries;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string path = entry.path().string();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PathOf(root))) {
+        const std::string path = NameOf(entry.path());
         const auto kind = entry.symlink_status().type();
         if (kind == std::filesystem::file_type::regular)
             entries[path] = "file:" + ReadFileBytes(path);
         else if (kind == std::filesystem::file_type::symlink)
-            entries[path] = "link:" + std::filesystem::read_symlink(path).string();
+            entries[path] = "link:" + NameOf(std::filesystem::read_symlink(entry.path()));
         else
             entries[path] = "other:" + std::to_string(static_cast<int>(kind));
     }

@@ -1,23 +1,15 @@
 #include "TempFolder.h"
 
+#include "PathText.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
-#include <stdlib.h>
-
-TTempFolder::TTempFolder() {
-    // mkdtemp, not a name of our own: tests of several executables run at
-    // once and must never share a folder.
-    std::string pattern = (std::filesystem::temp_directory_path() / "selrect-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a scratch folder from " + pattern);
-    m_root = pattern;
-}
+TTempFolder::TTempFolder() : m_root(CreateFreshFolder()) {}
 
 TTempFolder::~TTempFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
+    std::filesystem::remove_all(PathOf(m_root), ignored);
 }
 
 std::string TTempFolder::Path(std::string_view name) const {
@@ -27,8 +19,8 @@ std::string TTempFolder::Path(std::string_view name) const {
 std::vector<std::string> TTempFolder::Entries(std::string_view subfolder) const {
     std::vector<std::string> names;
     const std::string folder = subfolder.empty() ? m_root : Path(subfolder);
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder)))
+        names.push_back(NameOf(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

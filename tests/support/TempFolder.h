@@ -22,5 +22,8 @@ public:
     std::vector<std::string> Entries(std::string_view subfolder = {}) const;
 
 private:
+    // The one part that differs between systems.
+    static std::string CreateFreshFolder();
+
     std::string m_root;
 };

@@ -6,6 +6,7 @@
 
 #include "FileBytes.h"
 #include "FolderSnapshot.h"
+#include "PathText.h"
 #include "TempFolder.h"
 
 #include <QFileDialog>
@@ -19,10 +20,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 namespace {
 
@@ -74,8 +77,8 @@ TEST(SaveDialog, NameWithADoubleQuoteIsRefusedAndTouchesNoFile) {
     for (const char* typedName : typedNames) {
         SCOPED_TRACE(typedName);
         const TTempFolder folder;
-        ASSERT_EQ(::mkdir(folder.Path("first").c_str(), 0700), 0);
-        ASSERT_EQ(::mkdir(folder.Path("second").c_str(), 0700), 0);
+        ASSERT_TRUE(std::filesystem::create_directory(PathOf(folder.Path("first"))));
+        ASSERT_TRUE(std::filesystem::create_directory(PathOf(folder.Path("second"))));
         TRealDialogWindow window;
         // The dialog's folder is now "first", where the victim lives.
         ASSERT_EQ(window.SaveTyping(folder.Path("first/area")), std::vector<std::string>{});
@@ -123,6 +126,8 @@ TEST(SaveDialog, ReadsAndWritesNoSettingsFile) {
     EXPECT_EQ(target.Entries(), (std::vector<std::string>{"one.kml", "two.kml"}));
 }
 
+#ifndef _WIN32
+// Named pipes in the file system are POSIX's.
 // Regression: with a pipe where the settings file would be, the dialog waited
 // for a writer before it showed, and the window hung.
 TEST(SaveDialog, PipeAtTheSettingsPathDoesNotHangTheDialog) {
@@ -145,5 +150,6 @@ TEST(SaveDialog, PipeAtTheSettingsPathDoesNotHangTheDialog) {
     watchdog.join();
     EXPECT_EQ(target.Entries(), std::vector<std::string>{"area.kml"});
 }
+#endif
 
 } // namespace

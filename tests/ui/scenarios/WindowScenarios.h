@@ -11,6 +11,7 @@
 #include "FileBytes.h"
 #include "FormToolkit.h"
 #include "MoscowArea.h"
+#include "SystemReasons.h"
 #include "TempFolder.h"
 #include "WindowDriver.h"
 
@@ -563,7 +564,7 @@ TYPED_TEST_P(WindowTest, SaveIntoMissingFolderReportsAndCreatesNothing) {
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_EQ(w->TakeErrors(),
               std::vector<std::string>{"Cannot create file " + folder.Path("missing/area.kml") +
-                                       ": No such file or directory."});
+                                       ": " + NoSuchFolder + "."});
     EXPECT_EQ(folder.Entries().size(), 0u);
 }
 
