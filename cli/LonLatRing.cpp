@@ -19,10 +19,17 @@ TLonLat Corner(const TCornersResult& result, std::size_t at) {
     return {result.Degrees[at + 1], result.Degrees[at]};
 }
 
+// Taken about the first point: about the origin, the products of a
+// centimetre's ring at longitude 150 are some 10^4 and their sum 10^-14, far
+// below what their rounding leaves of it.
 double SignedArea(const TRing& ring) {
+    const TLonLat origin = ring.front();
     double twice = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        twice += ring[i].Lon * ring[i + 1].Lat - ring[i + 1].Lon * ring[i].Lat;
+    for (std::size_t i = 1; i + 2 < ring.size(); ++i) {
+        const double lon = ring[i].Lon - origin.Lon, lat = ring[i].Lat - origin.Lat;
+        const double nextLon = ring[i + 1].Lon - origin.Lon, nextLat = ring[i + 1].Lat - origin.Lat;
+        twice += lon * nextLat - nextLon * lat;
+    }
     return twice / 2;
 }
 
