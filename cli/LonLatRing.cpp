@@ -66,7 +66,7 @@ TRing Closed(std::vector<TLonLat> points) {
 
 } // namespace
 
-TRing OutlineRing(const TCornersResult& result) {
+TCornerRing OutlineRing(const TCornersResult& result) {
     return {Corner(result, LT), Corner(result, LD), Corner(result, RD), Corner(result, RT),
             Corner(result, LT)};
 }

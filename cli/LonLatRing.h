@@ -3,14 +3,18 @@
 
 #include "CornersLine.h"
 
+#include <array>
 #include <vector>
 
 // Closed: the first point is repeated at the end.
 using TRing = std::vector<TLonLat>;
 
+// The four corners and the first again.
+using TCornerRing = std::array<TLonLat, 5>;
+
 // The window's ring order: north-west, south-west, south-east, north-east,
 // north-west, longitudes as computed. Needs all eight corner degrees.
-TRing OutlineRing(const TCornersResult& result);
+TCornerRing OutlineRing(const TCornersResult& result);
 
 // The same longitude in -180..180: 190 -> -170, 180 stays 180, -180 stays -180.
 double NormalLongitude(double lon);
