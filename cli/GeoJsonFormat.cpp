@@ -1,16 +1,14 @@
 // One GeoJSON FeatureCollection, written feature by feature.
 
 #include "CornersFormats.h"
+#include "JsonText.h"
 #include "LonLatRing.h"
 #include "Utf8Text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <charconv>
 
 namespace {
-
-using TJson = nlohmann::ordered_json;
 
 constexpr std::string_view CollectionHead = "{\"type\":\"FeatureCollection\",\"features\":[\n";
 constexpr std::string_view CollectionTail = "\n]}\n";
@@ -82,8 +80,49 @@ void AppendBoundingBox(std::string& output, const TRing& outline) {
     output += "],";
 }
 
-TJson Optional(const std::optional<double>& value) {
-    return value ? TJson(*value) : TJson(nullptr);
+void AppendOptional(std::string& output, const std::optional<double>& value) {
+    if (value)
+        AppendJsonNumber(output, *value);
+    else
+        output += "null";
+}
+
+// The properties object, key by key in a fixed order: the line, the name,
+// the center and extents as read, the corner texts, the error.
+void AppendProperties(std::string& output, const TCornersInput& input, const TCornersResult& result,
+                      std::string_view name) {
+    output += "{\"line\":";
+    char number[24];
+    const auto [end, error] = std::to_chars(number, number + sizeof number, input.Number);
+    output.append(number, end);
+    output += ",\"name\":";
+    if (input.Name.empty())
+        output += "null";
+    else
+        AppendJsonString(output, name);
+    output += ",\"lat\":";
+    AppendOptional(output, result.CenterLat);
+    output += ",\"lon\":";
+    AppendOptional(output, result.CenterLon);
+    output += ",\"h\":";
+    AppendOptional(output, result.H);
+    output += ",\"v\":";
+    AppendOptional(output, result.V);
+    for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+        output += ",\"";
+        output += TextKeys[i];
+        output += "\":";
+        if (i < result.TextCount)
+            AppendJsonString(output, result.Texts[i]);
+        else
+            output += "null";
+    }
+    output += ",\"error\":";
+    if (result.Failed())
+        AppendJsonString(output, result.Error);
+    else
+        output += "null";
+    output += '}';
 }
 
 class TGeoJsonWriter : public TCornersWriter {
@@ -100,28 +139,15 @@ public:
             output += FeatureSeparator;
         m_written = true;
 
-        TJson properties;
-        properties["line"] = input.Number;
         m_name.clear();
         AppendValidUtf8(m_name, input.Name);
-        properties["name"] = input.Name.empty() ? TJson(nullptr) : TJson(m_name);
-        properties["lat"] = Optional(result.CenterLat);
-        properties["lon"] = Optional(result.CenterLon);
-        properties["h"] = Optional(result.H);
-        properties["v"] = Optional(result.V);
-        for (std::size_t i = 0; i < CornerFieldCount; ++i)
-            properties[TextKeys[i]] =
-                i < result.TextCount ? TJson(result.Texts[i]) : TJson(nullptr);
-        properties["error"] = result.Failed() ? TJson(result.Error) : TJson(nullptr);
-
         output += "{\"type\":\"Feature\",";
         if (!result.Failed())
             AppendBoundingBox(output, result.Outline);
         output += "\"geometry\":";
         AppendGeometry(output, result);
         output += ",\"properties\":";
-        // Every text is valid UTF-8 by now; replacing is only a last guard.
-        output += properties.dump(-1, ' ', false, TJson::error_handler_t::replace);
+        AppendProperties(output, input, result, m_name);
         output += '}';
     }
 
