@@ -21,15 +21,25 @@ char Printable(char c) {
     return control ? '?' : c;
 }
 
-// A field with a comma or quote is quoted, its quotes doubled.
+// A field with a comma or quote is quoted, its quotes doubled. Most fields
+// need neither that nor a replacement and are copied whole.
 void AppendField(std::string& output, std::string_view text) {
-    const bool quoted = text.find_first_of(",\"") != std::string_view::npos;
+    bool quoted = false;
+    bool copied = true;
+    for (const char c : text) {
+        quoted = quoted || c == ',' || c == '"';
+        copied = copied && c != '"' && Printable(c) == c;
+    }
     if (quoted)
         output += '"';
-    for (const char c : text) {
-        if (c == '"')
-            output += '"';
-        output += Printable(c);
+    if (copied) {
+        output += text;
+    } else {
+        for (const char c : text) {
+            if (c == '"')
+                output += '"';
+            output += Printable(c);
+        }
     }
     if (quoted)
         output += '"';

@@ -114,12 +114,13 @@ void AppendBetween(TArcPoint& a, TArcPoint& b, double sinTolerance, int halvings
         return;
     // The arc's midpoint, its longitude taken in the turn of the segment's
     // own middle so that the ring stays unwrapped.
+    const double scale = 1 / norm;
     TArcPoint middle = {
         {Atan2Double(y, x) / DegreeRadians, Atan2Double(z, equatorial) / DegreeRadians},
-        z / norm,
-        equatorial / norm,
-        x / norm,
-        y / norm,
+        z * scale,
+        equatorial * scale,
+        x * scale,
+        y * scale,
         true};
     const double straightLon = (a.Degrees.Lon + b.Degrees.Lon) / 2;
     middle.Degrees.Lon += FullTurn * std::round((straightLon - middle.Degrees.Lon) / FullTurn);
