@@ -5,9 +5,7 @@
 #include "Wgs84Corners.h"
 #include "DoubleMath.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 namespace {
@@ -24,7 +22,7 @@ constexpr int MaxHalvings = 16;
 constexpr double MinMidpointNorm = 1e-12;
 // sin t (2 - sin^2 t), which bounds the bending below, is largest where
 // sin^2 t = 2/3.
-const double SteepestBendSine = std::sqrt(2.0 / 3);
+constexpr double SteepestBendSine2 = 2.0 / 3;
 // The bound below holds for arcs up to 2 radians; a longer segment is halved.
 constexpr double LongestBoundedLength = 2;
 // Covers the rounding of the few operations that form the bound.
@@ -56,54 +54,63 @@ void Place(TArcPoint& point) {
     point.Placed = true;
 }
 
-// An upper bound of the sine of the angle by which the straight segment
-// from a to b in longitude and latitude strays from the great circle
-// through a and b.
+// Whether the straight segment from a to b in longitude and latitude may
+// stray from the great circle through a and b by an angle whose sine
+// exceeds `sinTolerance`; false only where a bound shows it cannot.
 //
 // On the unit sphere let f(s) be the sine of that angle at arc length s
 // along the segment, signed: the component of its point along the circle's
 // unit normal. Then f'' + f is the segment's geodesic curvature times a
 // cosine, and f vanishes at both ends, so |f| <= k (sec(L/2) - 1) for a
-// segment of length L < Pi whose curvature is at most k (compare f with
-// the solution of g'' + g = -k). Where a segment whose longitude and
-// latitude change at constant rates is at latitude p, heading at the angle t
-// from the meridian, its geodesic curvature is tan p sin t (1 + cos^2 t) =
-// tan p G(sin t) with G(x) = x (2 - x^2), largest at sin^2 t = 2/3. Along it the latitude moves
-// linearly, so |p| is largest at an end (the far one) and cos p is largest at the near one, or 1
-// where the segment crosses the equator; sin t, which grows with cos p, lies between its values for
-// those two cosines. sec x - 1 <= x^2 (1 + x^2) / 2 for x <= 1. The bound is sharp along a
-// parallel: a rectangle's north and south sides get the points they need, and no more.
+// segment of length L < Pi whose curvature is at most k (compare f with the
+// solution of g'' + g = -k). Where a segment whose longitude and latitude
+// change at constant rates is at latitude p, heading at the angle t from
+// the meridian, its geodesic curvature is tan p sin t (1 + cos^2 t) =
+// tan p G(sin t) with G(x) = x (2 - x^2), largest at sin^2 t = 2/3. Along
+// it the latitude moves linearly, so |p| is largest at an end (the far one)
+// and cos p is largest at the near one, or 1 where the segment crosses the
+// equator; sin t, which grows with cos p, lies between its values for those
+// two cosines, and L is at most the length at the larger. Finally
+// sec x - 1 <= x^2 (1 + x^2) / 2 for x <= 1. The bound is sharp along a
+// parallel: a rectangle's north and south sides get the points they need,
+// and no more.
 //
 // It needs no sine or cosine beyond the ends' own, and it shrinks with the
 // square of the segment's length, so halving meets any tolerance that the
-// rounding of the points allows.
-double StrayBound(const TArcPoint& a, const TArcPoint& b) {
-    const double dLon = std::fabs(b.Degrees.Lon - a.Degrees.Lon) * DegreeRadians;
+// rounding of the points allows. It is compared squared, so that it takes
+// one division and no square root: it runs for every segment.
+bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
+    const double dLon = (b.Degrees.Lon - a.Degrees.Lon) * DegreeRadians;
     const double dLat = (b.Degrees.Lat - a.Degrees.Lat) * DegreeRadians;
     const bool aFar = std::fabs(a.SinLat) >= std::fabs(b.SinLat);
-    const double sinFar = std::fabs(aFar ? a.SinLat : b.SinLat);
+    const double sinFar = aFar ? a.SinLat : b.SinLat;
     const double cosFar = aFar ? a.CosLat : b.CosLat;
     const double cosNear = (a.SinLat < 0) != (b.SinLat < 0) ? 1 : aFar ? b.CosLat : a.CosLat;
-    const double longest = std::sqrt(dLat * dLat + cosNear * cosNear * dLon * dLon);
-    const double shortest = std::sqrt(dLat * dLat + cosFar * cosFar * dLon * dLon);
-    if (longest == 0)
-        return 0;
-    if (!(cosFar > 0 && shortest > 0 && longest <= LongestBoundedLength))
-        return std::numeric_limits<double>::infinity();
-    const double lowSine = cosFar * dLon / shortest;
-    const double highSine = cosNear * dLon / longest;
-    const double sine = SteepestBendSine < lowSine    ? lowSine
-                        : SteepestBendSine < highSine ? SteepestBendSine
-                                                      : highSine;
-    const double curvature = sinFar / cosFar * sine * (2 - sine * sine);
-    const double half = longest / 2;
-    return curvature * half * half / 2 * (1 + half * half) * BoundMargin;
+    const double lat2 = dLat * dLat;
+    const double farLon2 = cosFar * cosFar * dLon * dLon;
+    const double nearLon2 = cosNear * cosNear * dLon * dLon;
+    const double longest2 = lat2 + nearLon2;
+    if (dLon == 0)
+        return false; // along a meridian, itself a great circle, or no segment at all
+    if (!(cosFar > 0 && longest2 <= LongestBoundedLength * LongestBoundedLength))
+        return true;
+    if (farLon2 == 0)
+        return false; // shorter than 10^-150 of a radian
+    // sin^2 t at the far end, at the near end, or 2/3 between them.
+    const double sine2 = 3 * farLon2 > 2 * (lat2 + farLon2)     ? farLon2 / (lat2 + farLon2)
+                         : 3 * nearLon2 > 2 * (lat2 + nearLon2) ? SteepestBendSine2
+                                                                : nearLon2 / longest2;
+    const double bend2 = sine2 * (2 - sine2) * (2 - sine2);
+    const double half2 = longest2 / 4;
+    const double arc = half2 / 2 * (1 + half2) * BoundMargin;
+    // tan^2 p G^2 arc^2 > sinTolerance^2, with tan p's cosine moved across.
+    return sinFar * sinFar * bend2 * arc * arc > sinTolerance * sinTolerance * cosFar * cosFar;
 }
 
 // Appends the points strictly between a and b that keep every straight
 // segment within the angle whose sine is `sinTolerance` of its arc.
 void AppendBetween(TArcPoint& a, TArcPoint& b, double sinTolerance, int halvings, TRing& ring) {
-    if (halvings == MaxHalvings || StrayBound(a, b) <= sinTolerance)
+    if (halvings == MaxHalvings || !MayStray(a, b, sinTolerance))
         return;
     Place(a);
     Place(b);
