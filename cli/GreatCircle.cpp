@@ -80,6 +80,8 @@ void Place(TArcPoint& point) {
 // rounding of the points allows. It is compared squared, so that it takes
 // one division and no square root: it runs for every segment.
 bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
+    if (sinTolerance >= 1)
+        return false; // no sine exceeds it
     const double dLon = (b.Degrees.Lon - a.Degrees.Lon) * DegreeRadians;
     const double dLat = (b.Degrees.Lat - a.Degrees.Lat) * DegreeRadians;
     const bool aFar = std::fabs(a.SinLat) >= std::fabs(b.SinLat);
