@@ -30,11 +30,21 @@ void AppendPosition(std::string& output, TLonLat point) {
 
 void AppendRings(std::string& output, const TRing& ring) {
     output += "[[";
-    const char* separator = "";
-    for (const TLonLat& point : ring) {
-        output += separator;
-        AppendPosition(output, point);
-        separator = ",";
+    std::size_t firstStart = 0;
+    std::size_t firstLength = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (i > 0)
+            output += ',';
+        if (IsClosing(ring, i)) {
+            output.append(output, firstStart, firstLength);
+            continue;
+        }
+        const std::size_t start = output.size();
+        AppendPosition(output, ring[i]);
+        if (i == 0) {
+            firstStart = start;
+            firstLength = output.size() - start;
+        }
     }
     output += "]]";
 }

@@ -116,15 +116,32 @@ void AppendShortest(std::string& output, double value) {
     output.append(text, end);
 }
 
+bool IsClosing(const TRing& ring, std::size_t i) {
+    return i > 0 && i + 1 == ring.size() && ring[i].Lon == ring.front().Lon &&
+           ring[i].Lat == ring.front().Lat;
+}
+
 void AppendWktPolygon(std::string& output, const TRing& ring) {
     output += "POLYGON ((";
-    const char* separator = "";
-    for (const TLonLat& point : ring) {
-        output += separator;
-        AppendShortest(output, point.Lon);
+    std::size_t firstStart = 0;
+    std::size_t firstLength = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (i > 0)
+            output += ", ";
+        // The closing point repeats the first one's text rather than format
+        // the same two numbers again.
+        if (IsClosing(ring, i)) {
+            output.append(output, firstStart, firstLength);
+            continue;
+        }
+        const std::size_t start = output.size();
+        AppendShortest(output, ring[i].Lon);
         output += ' ';
-        AppendShortest(output, point.Lat);
-        separator = ", ";
+        AppendShortest(output, ring[i].Lat);
+        if (i == 0) {
+            firstStart = start;
+            firstLength = output.size() - start;
+        }
     }
     output += "))";
 }

@@ -27,5 +27,9 @@ std::vector<TRing> SplitAtAntimeridian(TRing ring);
 // Shortest text that reads back as the same double, with ".": 55.75 -> "55.75".
 void AppendShortest(std::string& output, double value);
 
+// Whether ring[i] is the last point and the same as the first: the one a
+// writer may copy the first point's text for.
+bool IsClosing(const TRing& ring, std::size_t i);
+
 // "POLYGON ((lon lat, lon lat, ...))" with shortest numbers.
 void AppendWktPolygon(std::string& output, const TRing& ring);
