@@ -67,16 +67,17 @@ public:
             if (i < result.TextCount)
                 AppendField(output, result.Texts[i]);
         }
+        m_numbers.Clear();
         for (std::size_t i = 0; i < CornerFieldCount; ++i) {
             output += ',';
             if (i < result.DegreeCount)
-                AppendShortest(output, result.Degrees[i]);
+                m_numbers.Append(output, result.Degrees[i]);
         }
         output += ',';
         // Its commas are inside the quotes: the polygon is one field.
         if (!result.Failed()) {
             output += '"';
-            AppendWktPolygon(output, result.Outline);
+            AppendWktPolygon(output, result.Outline, &m_numbers);
             output += '"';
         }
         output += ',';
@@ -93,6 +94,7 @@ private:
     }
 
     std::string m_field;
+    TNumberTexts m_numbers;
 };
 
 } // namespace

@@ -20,15 +20,15 @@ constexpr std::array<const char*, CornerFieldCount> TextKeys = {"LTLat", "LTLon"
 
 // Coordinates are written by hand rather than through the JSON library, so
 // that each is the shortest text that reads back as the computed double.
-void AppendPosition(std::string& output, TLonLat point) {
+void AppendPosition(std::string& output, TLonLat point, TNumberTexts& numbers) {
     output += '[';
-    AppendShortest(output, point.Lon);
+    numbers.Append(output, point.Lon);
     output += ',';
-    AppendShortest(output, point.Lat);
+    numbers.Append(output, point.Lat);
     output += ']';
 }
 
-void AppendRings(std::string& output, const TRing& ring) {
+void AppendRings(std::string& output, const TRing& ring, TNumberTexts& numbers) {
     output += "[[";
     std::size_t firstStart = 0;
     std::size_t firstLength = 0;
@@ -40,7 +40,7 @@ void AppendRings(std::string& output, const TRing& ring) {
             continue;
         }
         const std::size_t start = output.size();
-        AppendPosition(output, ring[i]);
+        AppendPosition(output, ring[i], numbers);
         if (i == 0) {
             firstStart = start;
             firstLength = output.size() - start;
@@ -49,7 +49,7 @@ void AppendRings(std::string& output, const TRing& ring) {
     output += "]]";
 }
 
-void AppendGeometry(std::string& output, const TCornersResult& result) {
+void AppendGeometry(std::string& output, const TCornersResult& result, TNumberTexts& numbers) {
     if (result.Failed()) {
         output += "null";
         return;
@@ -57,13 +57,13 @@ void AppendGeometry(std::string& output, const TCornersResult& result) {
     const std::vector<TRing> polygons = SplitAtAntimeridian(result.Outline);
     if (polygons.size() == 1) {
         output += "{\"type\":\"Polygon\",\"coordinates\":";
-        AppendRings(output, polygons.front());
+        AppendRings(output, polygons.front(), numbers);
     } else {
         output += "{\"type\":\"MultiPolygon\",\"coordinates\":[";
         const char* separator = "";
         for (const TRing& polygon : polygons) {
             output += separator;
-            AppendRings(output, polygon);
+            AppendRings(output, polygon, numbers);
             separator = ",";
         }
         output += ']';
@@ -73,20 +73,20 @@ void AppendGeometry(std::string& output, const TCornersResult& result) {
 
 // RFC 7946 section 5: west, south, east, north, with west greater than east
 // for an outline across the antimeridian and the whole turn for one round a pole.
-void AppendBoundingBox(std::string& output, const TRing& outline) {
+void AppendBoundingBox(std::string& output, const TRing& outline, TNumberTexts& numbers) {
     const auto [west, east] = std::minmax_element(
         outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lon < b.Lon; });
     const auto [south, north] = std::minmax_element(
         outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lat < b.Lat; });
     const bool wholeTurn = east->Lon - west->Lon >= FullTurn;
     output += "\"bbox\":[";
-    AppendShortest(output, wholeTurn ? -HalfTurn : NormalLongitude(west->Lon));
+    numbers.Append(output, wholeTurn ? -HalfTurn : NormalLongitude(west->Lon));
     output += ',';
-    AppendShortest(output, south->Lat);
+    numbers.Append(output, south->Lat);
     output += ',';
-    AppendShortest(output, wholeTurn ? HalfTurn : NormalLongitude(east->Lon));
+    numbers.Append(output, wholeTurn ? HalfTurn : NormalLongitude(east->Lon));
     output += ',';
-    AppendShortest(output, north->Lat);
+    numbers.Append(output, north->Lat);
     output += "],";
 }
 
@@ -152,10 +152,11 @@ public:
         m_name.clear();
         AppendValidUtf8(m_name, input.Name);
         output += "{\"type\":\"Feature\",";
+        m_numbers.Clear();
         if (!result.Failed())
-            AppendBoundingBox(output, result.Outline);
+            AppendBoundingBox(output, result.Outline, m_numbers);
         output += "\"geometry\":";
-        AppendGeometry(output, result);
+        AppendGeometry(output, result, m_numbers);
         output += ",\"properties\":";
         AppendProperties(output, input, result, m_name);
         output += '}';
@@ -169,6 +170,7 @@ public:
 private:
     bool m_written = false;
     std::string m_name;
+    TNumberTexts m_numbers;
 };
 
 } // namespace

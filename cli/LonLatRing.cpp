@@ -121,7 +121,7 @@ bool IsClosing(const TRing& ring, std::size_t i) {
            ring[i].Lat == ring.front().Lat;
 }
 
-void AppendWktPolygon(std::string& output, const TRing& ring) {
+void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts* numbers) {
     output += "POLYGON ((";
     std::size_t firstStart = 0;
     std::size_t firstLength = 0;
@@ -135,9 +135,15 @@ void AppendWktPolygon(std::string& output, const TRing& ring) {
             continue;
         }
         const std::size_t start = output.size();
-        AppendShortest(output, ring[i].Lon);
-        output += ' ';
-        AppendShortest(output, ring[i].Lat);
+        if (numbers) {
+            numbers->Append(output, ring[i].Lon);
+            output += ' ';
+            numbers->Append(output, ring[i].Lat);
+        } else {
+            AppendShortest(output, ring[i].Lon);
+            output += ' ';
+            AppendShortest(output, ring[i].Lat);
+        }
         if (i == 0) {
             firstStart = start;
             firstLength = output.size() - start;

@@ -2,6 +2,7 @@
 // The outline of a computed rectangle as a ring of longitude, latitude points.
 
 #include "CornersLine.h"
+#include "NumberTexts.h"
 
 #include <array>
 #include <vector>
@@ -31,5 +32,6 @@ void AppendShortest(std::string& output, double value);
 // writer may copy the first point's text for.
 bool IsClosing(const TRing& ring, std::size_t i);
 
-// "POLYGON ((lon lat, lon lat, ...))" with shortest numbers.
-void AppendWktPolygon(std::string& output, const TRing& ring);
+// "POLYGON ((lon lat, lon lat, ...))" with shortest numbers, through
+// `numbers` where the line has written some of them before.
+void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts* numbers = nullptr);
