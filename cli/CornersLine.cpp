@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::array<TCorner, 4> WriteOrder = {TCorner::LT, TCorner::LD, TCorner::RT, TCorner::RD};
 constexpr std::size_t TextsPerCorner = 2;
 constexpr char CommentMark = '#';
 
@@ -68,22 +67,6 @@ void AddText(char letter, double degrees, char decimalSeparator, TCornersResult&
     std::string& slot = result.Texts[result.TextCount++];
     slot.assign(1, letter);
     AppendDegreeMarksAsUtf8(slot, FormatDMS(degrees, decimalSeparator));
-}
-
-// Each corner computed once, its texts formatted from the very values that
-// are kept: the window's texts, since WriteCorners gives what ComputeCorner
-// and FormatDMS give, and for the outline the numbers without a second
-// pass. A failure keeps the corners whose two texts were written.
-void AddSphereCorners(TGeoPoint center, double h, double v, char decimalSeparator,
-                      TCornersResult& result) {
-    for (std::size_t i = 0; i < WriteOrder.size(); ++i) {
-        const TGeoPoint corner = ComputeCorner(center.Lat, center.Lon, h, v, WriteOrder[i]);
-        AddText('N', corner.Lat, decimalSeparator, result);
-        AddText('E', corner.Lon, decimalSeparator, result);
-        result.Degrees[TextsPerCorner * i] = corner.Lat;
-        result.Degrees[TextsPerCorner * i + 1] = corner.Lon;
-        result.DegreeCount = TextsPerCorner * (i + 1);
-    }
 }
 
 // The texts as the window writes its corners, "N" and "E" before FormatDMS;
@@ -174,16 +157,18 @@ void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& sett
                             decimalSeparator, result);
             return;
         }
-        if (forOutline) {
-            AddSphereCorners(center, h, v, decimalSeparator, result);
-            return;
-        }
-        WriteCorners(center, h, v, decimalSeparator,
-                     [&result](TCornerField, const std::string& text) {
-                         std::string& slot = result.Texts[result.TextCount++];
-                         slot.clear();
-                         AppendDegreeMarksAsUtf8(slot, text);
-                     });
+        // Each corner computed once: the window's texts, and for the outline
+        // the values they are formatted from. A failure keeps the corners
+        // whose two texts were written.
+        WriteCornerValues(center, h, v, decimalSeparator,
+                          [&result](TCornerField, const std::string& text, double degrees) {
+                              result.Degrees[result.TextCount] = degrees;
+                              std::string& slot = result.Texts[result.TextCount++];
+                              slot.clear();
+                              AppendDegreeMarksAsUtf8(slot, text);
+                              result.DegreeCount =
+                                  result.TextCount / TextsPerCorner * TextsPerCorner;
+                          });
     } catch (const EAppError& e) {
         // The message quotes the input, which need not be UTF-8; its NUL
         // bytes are kept, as the window's error box keeps them.

@@ -39,8 +39,8 @@ struct TCornersResult {
     // marks in UTF-8; those at TextCount and after were not computed.
     std::array<std::string, CornerFieldCount> Texts;
     std::size_t TextCount = 0;
-    // The values the texts were formatted from, in degrees; only with Degrees
-    // asked for, and only for the corners whose two texts were written.
+    // The values the texts were formatted from, in degrees; only for the
+    // corners whose two texts were written.
     std::array<double, CornerFieldCount> Degrees{};
     std::size_t DegreeCount = 0;
     std::optional<double> CenterLat, CenterLon; // degrees, as the window holds them
@@ -59,10 +59,9 @@ enum class TEarthModel {
 
 struct TCornersSettings {
     char DecimalSeparator = '.';
-    // The degrees are kept too, and a line no outline can be drawn for fails
-    // once its fields have read: a center latitude outside -90..90, or an
-    // extent that is not more than 0 m or is longer than half a great circle
-    // (every corner would then lie beyond the antipode).
+    // A line no outline can be drawn for fails once its fields have read: a center latitude outside
+    // -90..90, or an extent that is not more than 0 m or is longer than half a great circle (every
+    // corner would then lie beyond the antipode).
     bool ForOutline = false;
     // On the sphere the texts are the window's; on WGS84 every line is held
     // to the outline's limits, since the window has no texts to keep.

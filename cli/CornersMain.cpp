@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         ComputeCornersLine(input, settings, result);
         allSucceeded = allSucceeded && !result.Failed();
         if (settings.ForOutline && !result.Failed() && !input.Blank())
-            result.Outline = DensifiedOutline(result, options.ToleranceMetres, options.Earth);
+            DensifyOutline(result, options.ToleranceMetres, options.Earth, result.Outline);
         writer->Write(input, result, output.Text());
         if (result.Failed()) {
             AppendLineError(input.Number, result.Error, errors);

@@ -21,15 +21,25 @@ char Printable(char c) {
     return control ? '?' : c;
 }
 
-// A field with a comma or quote is quoted, its quotes doubled.
+// A field with a comma or quote is quoted, its quotes doubled. Most fields
+// need neither that nor a replacement and are copied whole.
 void AppendField(std::string& output, std::string_view text) {
-    const bool quoted = text.find_first_of(",\"") != std::string_view::npos;
+    bool quoted = false;
+    bool copied = true;
+    for (const char c : text) {
+        quoted = quoted || c == ',' || c == '"';
+        copied = copied && c != '"' && Printable(c) == c;
+    }
     if (quoted)
         output += '"';
-    for (const char c : text) {
-        if (c == '"')
-            output += '"';
-        output += Printable(c);
+    if (copied) {
+        output += text;
+    } else {
+        for (const char c : text) {
+            if (c == '"')
+                output += '"';
+            output += Printable(c);
+        }
     }
     if (quoted)
         output += '"';
@@ -57,16 +67,17 @@ public:
             if (i < result.TextCount)
                 AppendField(output, result.Texts[i]);
         }
+        m_numbers.Clear();
         for (std::size_t i = 0; i < CornerFieldCount; ++i) {
             output += ',';
             if (i < result.DegreeCount)
-                AppendShortest(output, result.Degrees[i]);
+                m_numbers.Append(output, result.Degrees[i]);
         }
         output += ',';
         // Its commas are inside the quotes: the polygon is one field.
         if (!result.Failed()) {
             output += '"';
-            AppendWktPolygon(output, result.Outline);
+            AppendWktPolygon(output, result.Outline, &m_numbers);
             output += '"';
         }
         output += ',';
@@ -83,6 +94,7 @@ private:
     }
 
     std::string m_field;
+    TNumberTexts m_numbers;
 };
 
 } // namespace

@@ -1,16 +1,14 @@
 // One GeoJSON FeatureCollection, written feature by feature.
 
 #include "CornersFormats.h"
+#include "JsonText.h"
 #include "LonLatRing.h"
 #include "Utf8Text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <charconv>
 
 namespace {
-
-using TJson = nlohmann::ordered_json;
 
 constexpr std::string_view CollectionHead = "{\"type\":\"FeatureCollection\",\"features\":[\n";
 constexpr std::string_view CollectionTail = "\n]}\n";
@@ -22,26 +20,36 @@ constexpr std::array<const char*, CornerFieldCount> TextKeys = {"LTLat", "LTLon"
 
 // Coordinates are written by hand rather than through the JSON library, so
 // that each is the shortest text that reads back as the computed double.
-void AppendPosition(std::string& output, TLonLat point) {
+void AppendPosition(std::string& output, TLonLat point, TNumberTexts& numbers) {
     output += '[';
-    AppendShortest(output, point.Lon);
+    numbers.Append(output, point.Lon);
     output += ',';
-    AppendShortest(output, point.Lat);
+    numbers.Append(output, point.Lat);
     output += ']';
 }
 
-void AppendRings(std::string& output, const TRing& ring) {
+void AppendRings(std::string& output, const TRing& ring, TNumberTexts& numbers) {
     output += "[[";
-    const char* separator = "";
-    for (const TLonLat& point : ring) {
-        output += separator;
-        AppendPosition(output, point);
-        separator = ",";
+    std::size_t firstStart = 0;
+    std::size_t firstLength = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (i > 0)
+            output += ',';
+        if (IsClosing(ring, i)) {
+            output.append(output, firstStart, firstLength);
+            continue;
+        }
+        const std::size_t start = output.size();
+        AppendPosition(output, ring[i], numbers);
+        if (i == 0) {
+            firstStart = start;
+            firstLength = output.size() - start;
+        }
     }
     output += "]]";
 }
 
-void AppendGeometry(std::string& output, const TCornersResult& result) {
+void AppendGeometry(std::string& output, const TCornersResult& result, TNumberTexts& numbers) {
     if (result.Failed()) {
         output += "null";
         return;
@@ -49,13 +57,13 @@ void AppendGeometry(std::string& output, const TCornersResult& result) {
     const std::vector<TRing> polygons = SplitAtAntimeridian(result.Outline);
     if (polygons.size() == 1) {
         output += "{\"type\":\"Polygon\",\"coordinates\":";
-        AppendRings(output, polygons.front());
+        AppendRings(output, polygons.front(), numbers);
     } else {
         output += "{\"type\":\"MultiPolygon\",\"coordinates\":[";
         const char* separator = "";
         for (const TRing& polygon : polygons) {
             output += separator;
-            AppendRings(output, polygon);
+            AppendRings(output, polygon, numbers);
             separator = ",";
         }
         output += ']';
@@ -65,25 +73,66 @@ void AppendGeometry(std::string& output, const TCornersResult& result) {
 
 // RFC 7946 section 5: west, south, east, north, with west greater than east
 // for an outline across the antimeridian and the whole turn for one round a pole.
-void AppendBoundingBox(std::string& output, const TRing& outline) {
+void AppendBoundingBox(std::string& output, const TRing& outline, TNumberTexts& numbers) {
     const auto [west, east] = std::minmax_element(
         outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lon < b.Lon; });
     const auto [south, north] = std::minmax_element(
         outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lat < b.Lat; });
     const bool wholeTurn = east->Lon - west->Lon >= FullTurn;
     output += "\"bbox\":[";
-    AppendShortest(output, wholeTurn ? -HalfTurn : NormalLongitude(west->Lon));
+    numbers.Append(output, wholeTurn ? -HalfTurn : NormalLongitude(west->Lon));
     output += ',';
-    AppendShortest(output, south->Lat);
+    numbers.Append(output, south->Lat);
     output += ',';
-    AppendShortest(output, wholeTurn ? HalfTurn : NormalLongitude(east->Lon));
+    numbers.Append(output, wholeTurn ? HalfTurn : NormalLongitude(east->Lon));
     output += ',';
-    AppendShortest(output, north->Lat);
+    numbers.Append(output, north->Lat);
     output += "],";
 }
 
-TJson Optional(const std::optional<double>& value) {
-    return value ? TJson(*value) : TJson(nullptr);
+void AppendOptional(std::string& output, const std::optional<double>& value) {
+    if (value)
+        AppendJsonNumber(output, *value);
+    else
+        output += "null";
+}
+
+// The properties object, key by key in a fixed order: the line, the name,
+// the center and extents as read, the corner texts, the error.
+void AppendProperties(std::string& output, const TCornersInput& input, const TCornersResult& result,
+                      std::string_view name) {
+    output += "{\"line\":";
+    char number[24];
+    const auto [end, error] = std::to_chars(number, number + sizeof number, input.Number);
+    output.append(number, end);
+    output += ",\"name\":";
+    if (input.Name.empty())
+        output += "null";
+    else
+        AppendJsonString(output, name);
+    output += ",\"lat\":";
+    AppendOptional(output, result.CenterLat);
+    output += ",\"lon\":";
+    AppendOptional(output, result.CenterLon);
+    output += ",\"h\":";
+    AppendOptional(output, result.H);
+    output += ",\"v\":";
+    AppendOptional(output, result.V);
+    for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+        output += ",\"";
+        output += TextKeys[i];
+        output += "\":";
+        if (i < result.TextCount)
+            AppendJsonString(output, result.Texts[i]);
+        else
+            output += "null";
+    }
+    output += ",\"error\":";
+    if (result.Failed())
+        AppendJsonString(output, result.Error);
+    else
+        output += "null";
+    output += '}';
 }
 
 class TGeoJsonWriter : public TCornersWriter {
@@ -100,28 +149,16 @@ public:
             output += FeatureSeparator;
         m_written = true;
 
-        TJson properties;
-        properties["line"] = input.Number;
         m_name.clear();
         AppendValidUtf8(m_name, input.Name);
-        properties["name"] = input.Name.empty() ? TJson(nullptr) : TJson(m_name);
-        properties["lat"] = Optional(result.CenterLat);
-        properties["lon"] = Optional(result.CenterLon);
-        properties["h"] = Optional(result.H);
-        properties["v"] = Optional(result.V);
-        for (std::size_t i = 0; i < CornerFieldCount; ++i)
-            properties[TextKeys[i]] =
-                i < result.TextCount ? TJson(result.Texts[i]) : TJson(nullptr);
-        properties["error"] = result.Failed() ? TJson(result.Error) : TJson(nullptr);
-
         output += "{\"type\":\"Feature\",";
+        m_numbers.Clear();
         if (!result.Failed())
-            AppendBoundingBox(output, result.Outline);
+            AppendBoundingBox(output, result.Outline, m_numbers);
         output += "\"geometry\":";
-        AppendGeometry(output, result);
+        AppendGeometry(output, result, m_numbers);
         output += ",\"properties\":";
-        // Every text is valid UTF-8 by now; replacing is only a last guard.
-        output += properties.dump(-1, ' ', false, TJson::error_handler_t::replace);
+        AppendProperties(output, input, result, m_name);
         output += '}';
     }
 
@@ -133,6 +170,7 @@ public:
 private:
     bool m_written = false;
     std::string m_name;
+    TNumberTexts m_numbers;
 };
 
 } // namespace

@@ -103,12 +103,22 @@ public:
 private:
     void AppendPolygon(std::string& output, const TRing& ring) {
         output += KmlPolygonOpening;
-        const char* separator = "";
-        for (const TLonLat& point : ring) {
-            output += separator;
-            SetNumbers(m_lon, m_lat, point.Lon, point.Lat);
+        std::size_t firstStart = 0;
+        std::size_t firstLength = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            if (i > 0)
+                output += ' ';
+            if (IsClosing(ring, i)) {
+                output.append(output, firstStart, firstLength);
+                continue;
+            }
+            const std::size_t start = output.size();
+            SetNumbers(m_lon, m_lat, ring[i].Lon, ring[i].Lat);
             AppendKmlPosition(output, m_lon, m_lat);
-            separator = " ";
+            if (i == 0) {
+                firstStart = start;
+                firstLength = output.size() - start;
+            }
         }
         output += KmlPolygonClosing;
     }

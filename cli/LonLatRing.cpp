@@ -19,10 +19,17 @@ TLonLat Corner(const TCornersResult& result, std::size_t at) {
     return {result.Degrees[at + 1], result.Degrees[at]};
 }
 
+// Taken about the first point: about the origin, the products of a
+// centimetre's ring at longitude 150 are some 10^4 and their sum 10^-14, far
+// below what their rounding leaves of it.
 double SignedArea(const TRing& ring) {
+    const TLonLat origin = ring.front();
     double twice = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        twice += ring[i].Lon * ring[i + 1].Lat - ring[i + 1].Lon * ring[i].Lat;
+    for (std::size_t i = 1; i + 2 < ring.size(); ++i) {
+        const double lon = ring[i].Lon - origin.Lon, lat = ring[i].Lat - origin.Lat;
+        const double nextLon = ring[i + 1].Lon - origin.Lon, nextLat = ring[i + 1].Lat - origin.Lat;
+        twice += lon * nextLat - nextLon * lat;
+    }
     return twice / 2;
 }
 
@@ -59,7 +66,7 @@ TRing Closed(std::vector<TLonLat> points) {
 
 } // namespace
 
-TRing OutlineRing(const TCornersResult& result) {
+TCornerRing OutlineRing(const TCornersResult& result) {
     return {Corner(result, LT), Corner(result, LD), Corner(result, RD), Corner(result, RT),
             Corner(result, LT)};
 }
@@ -109,15 +116,38 @@ void AppendShortest(std::string& output, double value) {
     output.append(text, end);
 }
 
-void AppendWktPolygon(std::string& output, const TRing& ring) {
+bool IsClosing(const TRing& ring, std::size_t i) {
+    return i > 0 && i + 1 == ring.size() && ring[i].Lon == ring.front().Lon &&
+           ring[i].Lat == ring.front().Lat;
+}
+
+void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts* numbers) {
     output += "POLYGON ((";
-    const char* separator = "";
-    for (const TLonLat& point : ring) {
-        output += separator;
-        AppendShortest(output, point.Lon);
-        output += ' ';
-        AppendShortest(output, point.Lat);
-        separator = ", ";
+    std::size_t firstStart = 0;
+    std::size_t firstLength = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (i > 0)
+            output += ", ";
+        // The closing point repeats the first one's text rather than format
+        // the same two numbers again.
+        if (IsClosing(ring, i)) {
+            output.append(output, firstStart, firstLength);
+            continue;
+        }
+        const std::size_t start = output.size();
+        if (numbers) {
+            numbers->Append(output, ring[i].Lon);
+            output += ' ';
+            numbers->Append(output, ring[i].Lat);
+        } else {
+            AppendShortest(output, ring[i].Lon);
+            output += ' ';
+            AppendShortest(output, ring[i].Lat);
+        }
+        if (i == 0) {
+            firstStart = start;
+            firstLength = output.size() - start;
+        }
     }
     output += "))";
 }

@@ -1,6 +1,7 @@
 #include "PoleOutline.h"
 
 #include "Corners.h"
+#include "DoubleMath.h"
 
 #include <cmath>
 #include <numbers>
@@ -19,18 +20,21 @@ TLonLat Crossing(TLonLat a, TLonLat b, double lon) {
 
 } // namespace
 
-TRing PoleCenterCorners(double poleLat, double lon, double h, double v) {
-    const double distance = std::hypot(h, v) / 2 / EarthRadius / DegreeRadians;
-    const double a = std::atan2(h, v) / DegreeRadians;
+TCornerRing PoleCenterCorners(double poleLat, double lon, double h, double v) {
+    // Square root and the project's arctangent, not the C library's hypot
+    // and atan2: the same outline on every platform. Extents are at most
+    // half a great circle, far from overflowing their squares.
+    const double distance = std::sqrt(h * h + v * v) / 2 / EarthRadius / DegreeRadians;
+    const double a = Atan2Double(h, v) / DegreeRadians;
     // From a point just short of the north pole, a bearing θ ends on the
     // meridian lon + 180 - θ; from one just short of the south pole, on lon + θ.
     const bool north = poleLat > 0;
     const double lat = north ? QuarterTurn - distance : distance - QuarterTurn;
     const double bearings[] = {FullTurn - a, HalfTurn + a, HalfTurn - a, a};
-    TRing corners;
-    for (const double bearing : bearings)
-        corners.push_back({north ? lon + HalfTurn - bearing : lon + bearing, lat});
-    corners.push_back(corners.front());
+    TCornerRing corners{};
+    for (std::size_t i = 0; i < std::size(bearings); ++i)
+        corners[i] = {north ? lon + HalfTurn - bearings[i] : lon + bearings[i], lat};
+    corners.back() = corners.front();
     return corners;
 }
 

@@ -10,7 +10,7 @@
 // first again) of a rectangle centred on a pole, the limit of a center that
 // approaches the pole along the meridian `lon`: H east-west and V
 // north-south as seen from there. Degrees, metres.
-TRing PoleCenterCorners(double poleLat, double lon, double h, double v);
+TCornerRing PoleCenterCorners(double poleLat, double lon, double h, double v);
 
 // `path` runs once round a pole, its longitudes continuous, and ends where it
 // began but a turn further east (the north pole: it gains 360) or west (the

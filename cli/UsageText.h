@@ -86,7 +86,7 @@ constexpr std::string_view UsageText =
     "           placemark per line; the centers come at the end of the output:\n"
     "             <Placemark><name>Red Square</name><styleUrl>#poly</styleUrl>...\n"
     "  wkt      a polygon per line, an empty line for a failed one:\n"
-    "             POLYGON ((37.618402035422974 55.750899311239685, ...))\n"
+    "             POLYGON ((37.618402035422974 55.7508993112397, ...))\n"
     "Every failed line is also reported on standard error as \"line N: message\";\n"
     "the lines after it still come out.\n"
     "Output lines end in LF on every system: on Windows, standard input and\n"

@@ -59,12 +59,13 @@ std::string Lettered(char letter, const std::string& dms) {
 
 // The latitude is written before the longitude is rounded and formatted: a
 // longitude too large for either fails after it.
+template <class TValueSink>
 void WriteExtendedCorner(TCorner corner, const TExtendedPoint& degrees, char decimalSeparator,
-                         const TCornerSink& sink) {
-    sink(LatField(corner),
-         Lettered(LatLetter, FormatDMS(RoundToDouble(degrees.Lat), decimalSeparator)));
-    sink(LonField(corner),
-         Lettered(LonLetter, FormatDMS(RoundToDouble(degrees.Lon), decimalSeparator)));
+                         const TValueSink& sink) {
+    const double lat = RoundToDouble(degrees.Lat);
+    sink(LatField(corner), Lettered(LatLetter, FormatDMS(lat, decimalSeparator)), lat);
+    const double lon = RoundToDouble(degrees.Lon);
+    sink(LonField(corner), Lettered(LonLetter, FormatDMS(lon, decimalSeparator)), lon);
 }
 
 // Both texts of a corner from the double computation, or false when either
@@ -75,6 +76,34 @@ bool TryCertainTexts(const TBoundedCorner& corner, char decimalSeparator, TDMSTe
     lon.Append(LonLetter);
     return TryWriteDMS(corner.Lat.Value, corner.Lat.Bound, decimalSeparator, lat) &&
            TryWriteDMS(corner.Lon.Value, corner.Lon.Bound, decimalSeparator, lon);
+}
+
+// WriteCorners and WriteCornerValues, the sink called with each text and its value.
+template <class TValueSink>
+void WriteCornersTo(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                    const TValueSink& sink) {
+    const TDoubleCorners fast(centerRadians.Lat, centerRadians.Lon, h, v);
+    // Formed at the first corner whose texts the double computation cannot
+    // vouch for; most runs never need it.
+    std::optional<TExtendedCorners> exact;
+    // One buffer for the certain texts: a longitude such as "E-120\xB0" "-30'-54.15\""
+    // is too long for the short-string storage, and the sink copies what it keeps.
+    std::string text;
+    for (const TCorner corner : WriteOrder) {
+        TBoundedCorner bounded{};
+        TDMSText lat;
+        TDMSText lon;
+        if (fast.Corner(corner, bounded) && TryCertainTexts(bounded, decimalSeparator, lat, lon)) {
+            text.assign(lat.Chars, lat.Length);
+            sink(LatField(corner), text, bounded.Lat.Value);
+            text.assign(lon.Chars, lon.Length);
+            sink(LonField(corner), text, bounded.Lon.Value);
+            continue;
+        }
+        if (!exact)
+            exact.emplace(centerRadians.Lat, centerRadians.Lon, h, v);
+        WriteExtendedCorner(corner, exact->Degrees(corner), decimalSeparator, sink);
+    }
 }
 
 } // namespace
@@ -113,35 +142,23 @@ TGeoPoint ConvertCenter(std::string_view latText, std::string_view lonText, char
 
 void WriteCorners(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
                   const TCornerSink& sink) {
-    const TDoubleCorners fast(centerRadians.Lat, centerRadians.Lon, h, v);
-    // Formed at the first corner whose texts the double computation cannot
-    // vouch for; most runs never need it.
-    std::optional<TExtendedCorners> exact;
-    // One buffer for the certain texts: a longitude such as "E-120\xB0" "-30'-54.15\""
-    // is too long for the short-string storage, and the sink copies what it keeps.
-    std::string text;
-    for (const TCorner corner : WriteOrder) {
-        TBoundedCorner bounded{};
-        TDMSText lat;
-        TDMSText lon;
-        if (fast.Corner(corner, bounded) && TryCertainTexts(bounded, decimalSeparator, lat, lon)) {
-            text.assign(lat.Chars, lat.Length);
-            sink(LatField(corner), text);
-            text.assign(lon.Chars, lon.Length);
-            sink(LonField(corner), text);
-            continue;
-        }
-        if (!exact)
-            exact.emplace(centerRadians.Lat, centerRadians.Lon, h, v);
-        WriteExtendedCorner(corner, exact->Degrees(corner), decimalSeparator, sink);
-    }
+    WriteCornersTo(
+        centerRadians, h, v, decimalSeparator,
+        [&sink](TCornerField field, const std::string& text, double) { sink(field, text); });
+}
+
+void WriteCornerValues(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                       const TCornerValueSink& sink) {
+    WriteCornersTo(centerRadians, h, v, decimalSeparator, sink);
 }
 
 void WriteCornersExtended(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
                           const TCornerSink& sink) {
     const TExtendedCorners exact(centerRadians.Lat, centerRadians.Lon, h, v);
     for (const TCorner corner : WriteOrder)
-        WriteExtendedCorner(corner, exact.Degrees(corner), decimalSeparator, sink);
+        WriteExtendedCorner(
+            corner, exact.Degrees(corner), decimalSeparator,
+            [&sink](TCornerField field, const std::string& text, double) { sink(field, text); });
 }
 
 void WriteCornersReference(TGeoPoint centerRadians, double h, double v, char decimalSeparator,

@@ -43,6 +43,19 @@ using TCornerSink = std::function<void(TCornerField, const std::string&)>;
 void WriteCorners(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
                   const TCornerSink& sink);
 
+// A corner text and the degree value it is formatted from.
+using TCornerValueSink = std::function<void(TCornerField, const std::string&, double degrees)>;
+
+// WriteCorners, each text handed on with its value: the double computation's
+// where that vouches for the text, else the extended computation's rounded
+// to a double. FormatDMS of the value gives the text either way. The value
+// need not be ComputeCorner's to the bit: it lies within the double
+// computation's bound of it (TDoubleCorners), some 10^-14 degrees, and near
+// a pole, where the arcsine is steep and a degree of longitude short, up to
+// some 10^-9 degrees.
+void WriteCornerValues(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                       const TCornerValueSink& sink);
+
 // The same, every corner in the extended format with the work the four share
 // done once.
 void WriteCornersExtended(TGeoPoint centerRadians, double h, double v, char decimalSeparator,

@@ -277,6 +277,31 @@ TEST(SelrectCornersGeoJson, GivesAFailedLineANullGeometryAndItsError) {
     EXPECT_EQ(run.ExitCode, 1);
 }
 
+// The properties are written without a document: every name must still
+// read back as itself, whatever JSON has to escape in it.
+TEST(SelrectCornersGeoJson, KeepsEveryNameThatJsonMustEscape) {
+    const std::vector<std::string> names = {
+        "Red \"Square\"",
+        "back\\slash \\u0041 /",
+        std::string("ctl\x01\x08\x0C\x1B\x1F\x7F end"),
+        "\xD0\x9A\xD1\x80\xD0\xB0\xD1\x81\xD0\xBD\xD0\xB0\xD1\x8F \xF0\x9F\x97\xBA",
+        "tab\tinside",
+    };
+    std::string input;
+    for (const std::string& name : names)
+        input += "55.75 37.62 200 200 " + name + "\n";
+    const TProgramRun run = RunCorners(input, {"--format", "geojson"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const json features = json::parse(run.Out)["features"];
+    ASSERT_EQ(features.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(features[i]["properties"]["name"], names[i]);
+        EXPECT_EQ(features[i]["properties"]["h"], 200.0);
+    }
+    EXPECT_NE(run.Out.find("\"name\":\"ctl\\u0001\\b\\f\\u001b\\u001f\x7F end\""),
+              std::string::npos);
+}
+
 TEST(SelrectCornersGeoJson, WritesAnEmptyCollectionForNoInput) {
     const json collection = json::parse(RunCorners("", {"--format", "geojson"}).Out);
     EXPECT_TRUE(collection["features"].empty());

@@ -1,5 +1,6 @@
 #pragma once
-// The corner values a line's output must carry, straight from the geodesy code.
+// The corner values a line's output must carry, straight from the geodesy code:
+// the values the window's texts are formatted from.
 
 #include <array>
 #include <string>

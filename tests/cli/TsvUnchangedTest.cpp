@@ -5,16 +5,19 @@
 // learnt to check their input.
 
 #include "CornersRun.h"
+#include "AngleText.h"
 #include "FileBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
 const std::string DataFolder = SELRECT_CLI_TEST_DATA;
+const std::string Deg = "\xC2\xB0";
 
 TEST(SelrectCornersTsv, KeepsTheTextsOfEveryLineItAcceptedBefore) {
     const std::string input = ReadFileBytes(DataFolder + "/tsv_lines.txt");
@@ -68,7 +71,8 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 }
 
 // The outline formats compute each corner once and format its texts from the
-// values they keep; the texts must still be the window's, as tsv gives them.
+// values they keep; the texts must still be the window's, as tsv gives them,
+// and each number must format to its text.
 TEST(SelrectCornersCsv, GivesTheTsvTextsForEveryLineItDraws) {
     const std::string input = ReadFileBytes(DataFolder + "/tsv_lines.txt");
     const std::vector<std::string> tsv = Split(ReadFileBytes(DataFolder + "/tsv_lines.tsv"), "\n");
@@ -82,8 +86,16 @@ TEST(SelrectCornersCsv, GivesTheTsvTextsForEveryLineItDraws) {
         ASSERT_LE(line, tsv.size());
         const std::vector<std::string> texts = Split(tsv[line - 1], "\t");
         ASSERT_EQ(texts.size(), 9u);
-        for (std::size_t i = 0; i < 8; ++i)
+        for (std::size_t i = 0; i < 8; ++i) {
             ASSERT_EQ(fields[6 + i], texts[i]) << "line " << line << ", text " << i;
+            // The number beside it is a value that text is formatted from.
+            const std::string number = fields[14 + i];
+            const double degrees = std::strtod(number.c_str(), nullptr);
+            std::string formatted(1, i % 2 == 0 ? 'N' : 'E');
+            for (const char c : FormatDMS(degrees, '.'))
+                formatted += c == DegreeMark ? Deg : std::string(1, c);
+            EXPECT_EQ(formatted, texts[i]) << "line " << line << ", number " << number;
+        }
         ++compared;
     }
     // The others fail for the outline: latitudes past the poles, extents of 0,

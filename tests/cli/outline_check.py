@@ -7,9 +7,11 @@ outline. The rectangles are seeded: any latitude and longitude, extents from
 10 m to 2,000 km.
 
 With "wgs84" the tool runs with --ellipsoid wgs84; the side midpoints, which
-this check finds on the sphere, are then left out.
+this check finds on the sphere, are then left out. With "tiny" the extents
+run from 1 cm to 5 m, whose sides are too short to stray from their arcs:
+each outline but those round a pole must then keep its four corners alone.
 
-Usage: outline_check.py path/to/selrect-corners [count] [wgs84]
+Usage: outline_check.py path/to/selrect-corners [count] [wgs84 | tiny]
 Exits 0 when every rectangle passes, 1 when one fails, 77 without shapely.
 """
 
@@ -28,7 +30,8 @@ except ImportError:
 EARTH_RADIUS = 6371000.0
 TOLERANCE = 1.0
 # The corners computed here and by the tool differ in the last bits only; the
-# midpoint check allows for that and for the local projection it measures in.
+# midpoint check allows this share of the tolerance for that and for the
+# local projection it measures in.
 SLACK = 1e-3
 
 
@@ -97,7 +100,7 @@ def holds_pole(lat, v):
     return abs(lat) + math.degrees(v / 2 / EARTH_RADIUS) >= 90
 
 
-def rectangles(count):
+def rectangles(count, tiny):
     """Anywhere; then a fifth as many near the poles, some on them."""
     rng = random.Random(20261217)
     rows = []
@@ -109,13 +112,14 @@ def rectangles(count):
         else:
             lat = rng.choice((-1, 1)) * rng.uniform(80, 90)
         lon = rng.uniform(-180, 180)
-        h = 10 ** rng.uniform(1, math.log10(2e6))
-        v = 10 ** rng.uniform(1, math.log10(2e6))
-        rows.append((round(lat, 6), round(lon, 6), round(h, 3), round(v, 3)))
+        smallest, largest = (-2, math.log10(5)) if tiny else (1, math.log10(2e6))
+        h = 10 ** rng.uniform(smallest, largest)
+        v = 10 ** rng.uniform(smallest, largest)
+        rows.append((round(lat, 6), round(lon, 6), round(h, 5), round(v, 5)))
     return rows
 
 
-def check(tool, rows, ellipsoid):
+def check(tool, rows, ellipsoid, tiny):
     text = "".join(f"{lat} {lon} {h} {v}\n" for lat, lon, h, v in rows)
     run = subprocess.run([tool, "--format", "geojson", "--ellipsoid", ellipsoid], input=text.encode(),
                          capture_output=True, check=False)
@@ -145,12 +149,18 @@ def check(tool, rows, ellipsoid):
             pole = 90 if lat > 0 else -90
             if not any(abs(y - pole) < 1e-9 for p in polygons for _, y in p.exterior.coords):
                 problems.append("holds a pole but does not reach it")
+        # Round a pole the straight lines in longitude and latitude are
+        # spirals, which need points even over a metre.
+        if tiny and not holds_pole(lat, v) and any(len(p.exterior.coords) != 5 for p in polygons):
+            problems.append(f"{sum(len(p.exterior.coords) for p in polygons)} points")
+        # The tool's own: the outline must hold its center.
+        tolerance = min(TOLERANCE, min(h, v) / 4)
         c = corners(lat, lon, h, v) if ellipsoid == "sphere" else []
         for a, b in zip(c, c[1:] + c[:1]):
             va, vb = vector(*a), vector(*b)
             middle = lon_lat(tuple(x + y for x, y in zip(va, vb)))
             off = distance_to_outline(middle, geometry)
-            if off > TOLERANCE + SLACK:
+            if off > tolerance * (1 + SLACK):
                 problems.append(f"side midpoint {middle} is {off:.3f} m off the outline")
         if problems:
             failures.append(f"{line}: {'; '.join(problems)}")
@@ -160,9 +170,11 @@ def check(tool, rows, ellipsoid):
 def main():
     tool = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 400
-    ellipsoid = sys.argv[3] if len(sys.argv) > 3 else "sphere"
-    rows = rectangles(count)
-    failures = check(tool, rows, ellipsoid)
+    mode = sys.argv[3] if len(sys.argv) > 3 else ""
+    ellipsoid = "wgs84" if mode == "wgs84" else "sphere"
+    tiny = mode == "tiny"
+    rows = rectangles(count, tiny)
+    failures = check(tool, rows, ellipsoid, tiny)
     for failure in failures:
         print(failure)
     print(f"{len(rows) - len(failures)} of {len(rows)} rectangles pass")

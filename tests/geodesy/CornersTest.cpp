@@ -1,6 +1,7 @@
 #include "Corners.h"
 
 #include "AngleText.h"
+#include "DoubleCorners.h"
 #include "Errors.h"
 #include "SeparatorCases.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,77 @@ TEST(WriteCorners, WritesEachCornerBeforeComputingTheNext) {
     EXPECT_THROW(WriteCorners(ConvertCenter("10", "20", '.'), 200, 200, '.', sink), EZeroDivide);
     EXPECT_EQ(seen, (std::vector<TCornerField>{TCornerField::LTLat, TCornerField::LTLon,
                                                TCornerField::LDLat}));
+}
+
+struct TValueWrite {
+    TCornerField field;
+    std::string text;
+    double degrees;
+};
+
+std::vector<TValueWrite> WriteValues(TGeoPoint center, double h, double v) {
+    std::vector<TValueWrite> writes;
+    try {
+        WriteCornerValues(center, h, v, '.',
+                          [&writes](TCornerField field, const std::string& text, double degrees) {
+                              writes.push_back({field, text, degrees});
+                          });
+    } catch (const EAppError&) {
+    }
+    return writes;
+}
+
+// The outline formats take their numbers from here: each must be a value
+// its text is formatted from, the window's text must not change, and the
+// number may leave the reference only by what the double computation vouches for.
+TEST(WriteCornerValues, HandsOnTheWindowsTextsWithValuesThatFormatToThem) {
+    struct TCase {
+        double Lat, Lon, H, V; // degrees, metres
+    };
+    std::vector<TCase> cases = {
+        {55.75, 37.62, 200, 200},  {-33.8679, 151.2086, 500, 1000},
+        {0, 179.9995, 200, 200},   {89.9999, 0, 50000, 50000},
+        {-89.99999, 45, 300, 10},  {0, 0, 0, 0},
+        {10, 20, -300, 20},        {1, 1e8, 1000, 1000},
+        {0, 1e18, 10, 10},         {45, -120.5, 2e7, 1},
+        {-60, 10, 500000, 100000}, {89.99, 0, 100, 1e5},
+        {0, 1e19, 200, 200},       {-39.7042, 283.2383, 0.04, 1.6492},
+    };
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> lat(-90, 90), lon(-540, 540), extent(-1, 7.3);
+    for (int i = 0; i < 3000; ++i)
+        cases.push_back(
+            {lat(random), lon(random), std::pow(10, extent(random)), std::pow(10, extent(random))});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Lat << " " << c.Lon << " " << c.H << " " << c.V);
+        const TGeoPoint center = {c.Lat * 0.017453292519943295, c.Lon * 0.017453292519943295};
+        TRecordingSink texts;
+        try {
+            WriteCorners(center, c.H, c.V, '.', texts.Sink());
+        } catch (const EAppError&) {
+        }
+        const std::vector<TValueWrite> values = WriteValues(center, c.H, c.V);
+        ASSERT_EQ(values.size(), texts.writes.size());
+        const TDoubleCorners fast(center.Lat, center.Lon, c.H, c.V);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const TValueWrite& write = values[i];
+            EXPECT_EQ(write.field, texts.writes[i].field);
+            EXPECT_EQ(write.text, texts.writes[i].text);
+            const char letter = i % 2 == 0 ? 'N' : 'E';
+            EXPECT_EQ(write.text, letter + FormatDMS(write.degrees, '.'));
+            // Write order is the order of TCorner.
+            const auto corner = static_cast<TCorner>(i / 2);
+            const TGeoPoint reference = ComputeCorner(center.Lat, center.Lon, c.H, c.V, corner);
+            const double expected = i % 2 == 0 ? reference.Lat : reference.Lon;
+            if (write.degrees == expected)
+                continue;
+            TBoundedCorner bounded{};
+            ASSERT_TRUE(fast.Corner(corner, bounded)) << CornerFieldName(write.field);
+            const TBoundedDegrees& own = i % 2 == 0 ? bounded.Lat : bounded.Lon;
+            EXPECT_EQ(write.degrees, own.Value);
+            EXPECT_LE(std::fabs(write.degrees - expected), own.Bound);
+        }
+    }
 }
 
 TEST(ConvertCenter, ConvertsLatitudeThenLongitudeToRadians) {

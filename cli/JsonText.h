@@ -1,0 +1,17 @@
+#pragma once
+// JSON strings and numbers written straight into the output, as the JSON
+// library's dump writes them, without building a document first.
+
+#include <string>
+#include <string_view>
+
+// `text` as a quoted JSON string. It must be valid UTF-8 (the tool makes
+// every text so before it gets here): its bytes above 0x7F are copied as
+// they are. Quote and backslash are escaped, and so are the control
+// characters: \b \t \n \f \r by name, the others as \u00XX.
+// "Red \"Square\"" for Red "Square"; a lone 0xB0 byte is not legal input.
+void AppendJsonString(std::string& output, std::string_view text);
+
+// The JSON library's text of a double: 55.75, 200.0, 1e-05; null for NaN
+// and infinities.
+void AppendJsonNumber(std::string& output, double value);

@@ -1,0 +1,32 @@
+#pragma once
+// The shortest texts of the numbers one output line writes, each formatted
+// once: a corner's value stands in a csv column and again in the outline,
+// a geojson box's in the box and again in the polygon. Formatting a double
+// costs far more than looking a few up.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TNumberTexts {
+public:
+    // Forgets every number: call at the start of each line.
+    void Clear() { m_count = 0; }
+
+    // Appends the shortest text that reads back as `value`, with "." (as
+    // AppendShortest), from the kept texts where it was written before.
+    // Keeps the first Capacity distinct numbers; -0 and 0 are distinct.
+    void Append(std::string& output, double value);
+
+private:
+    static constexpr std::size_t Capacity = 8;
+    static constexpr std::size_t TextChars = 32;
+    struct TEntry {
+        std::uint64_t Bits;
+        std::array<char, TextChars> Text;
+        std::size_t Length;
+    };
+    std::array<TEntry, Capacity> m_entries{};
+    std::size_t m_count = 0;
+};
