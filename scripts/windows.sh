@@ -105,6 +105,9 @@ run_tests() {
 # In the geometry formats a side gets a point every few kilometres at a 1 m
 # tolerance, and thin rectangles a finer one: there the random lines keep
 # to extents up to 100 km, and a shorter list goes up to 20,000 km at 1 km.
+# On the WGS84 ellipsoid the geodesics are GeographicLib's, whose
+# trigonometry is each system's C library: the corner texts agree, the
+# outlines' numbers only to about 1e-7 degrees, so only tsv is compared there.
 compare_corners() {
   local linux="$linuxBuild/cli/selrect-corners" work="$build/compare"
   if [ ! -x "$linux" ]; then
@@ -143,7 +146,7 @@ random-100km.txt csv
 random-100km.txt wkt
 random-100km.txt geojson
 random-100km.txt kml
-random-100km.txt geojson --ellipsoid wgs84
+random-100km.txt tsv --ellipsoid wgs84
 random-500.txt wkt --tolerance 1000
 RUNS
   rm -f "$work"/out.* "$work"/err.*
