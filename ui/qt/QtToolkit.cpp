@@ -4,6 +4,7 @@
 #include "SaveDialog.h"
 #include "CommandButton.h"
 #include "FieldEdit.h"
+#include "FileNameBytes.h"
 #include "LogicCall.h"
 
 #include <QApplication>
@@ -103,8 +104,7 @@ std::optional<std::string> TQtToolkit::ExecuteSaveDialog(const std::string& init
     std::exception_ptr refused;
     const std::optional<QString> chosen = RunModal([&]() -> std::optional<QString> {
         try {
-            return m_saveDialog(m_window,
-                                QFile::decodeName(QByteArray::fromStdString(initialPath)));
+            return m_saveDialog(m_window, FileNameText(initialPath));
         } catch (...) {
             refused = std::current_exception();
             return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<std::string> TQtToolkit::ExecuteSaveDialog(const std::string& init
         std::rethrow_exception(refused);
     if (!chosen)
         return std::nullopt;
-    return QFile::encodeName(*chosen).toStdString();
+    return FileNameBytes(*chosen);
 }
 
 void TQtToolkit::Beep() {

@@ -1,6 +1,7 @@
 #include "SaveDialog.h"
 
 #include "Compatibility.h"
+#include "FileNameBytes.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -37,7 +38,7 @@ std::optional<QString> RunSaveDialog(QWidget& window, const QString& initialPath
     // typed text to check, and what the dialog chose stands.
     if (const auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         typed && typed->text().contains(u'"'))
-        throw EFCreateError(QFile::encodeName(typed->text()).toStdString(), QuotedNameReason);
+        throw EFCreateError(FileNameBytes(typed->text()), QuotedNameReason);
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return std::nullopt;
