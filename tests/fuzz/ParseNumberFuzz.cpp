@@ -3,8 +3,9 @@
 #include "FuzzTargets.h"
 #include "NumberText.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -75,11 +76,16 @@ void CompareWithLibraryReader(std::string_view text, char separator, Extended va
     const TShape shape = ShapeOf(text, separator);
     if (!shape.Valid || shape.MantissaDigits > MaxExactDigits)
         return;
-    Extended reference = 0;
-    const char* first = shape.Canonical.data();
+    // strtold, not from_chars: MinGW's from_chars reads a long double only
+    // as far as a double goes (1e400 is out of range there, 0.001 loses its
+    // last bits), while strtold reads the whole extended range everywhere.
+    // The canonical text uses '.', and the process keeps the C locale.
+    const char* first = shape.Canonical.c_str();
     const char* last = first + shape.Canonical.size();
-    const auto [end, error] = std::from_chars(first, last, reference);
-    if (error != std::errc() || end != last)
+    char* end = nullptr;
+    errno = 0;
+    const Extended reference = std::strtold(first, &end);
+    if (errno == ERANGE || end != last)
         return;
     const Extended magnitude = std::fabs(reference);
     if (magnitude == 0) {

@@ -45,6 +45,8 @@ struct TDecodeRow {
     std::u16string_view units;
 };
 
+// An encoded surrogate and the other ill-formed UTF-8 whose replacements the
+// systems count differently are rows of CodePageTableTest.cpp.
 const TDecodeRow DecodeRows[] = {
     {"cyrillic a", CodePageAnsi, "\xE0", u"\u0430"},
     {"degree mark", CodePageAnsi, "N55\xB0", u"N55\u00B0"},
@@ -59,7 +61,6 @@ const TDecodeRow DecodeRows[] = {
      "b"},
     {"utf8 truncated sequence is one replacement", CodePageUtf8, "a\xE2\x82", u"a\uFFFD"},
     {"utf8 overlong", CodePageUtf8, "\xC0\x80", u"\uFFFD\uFFFD"},
-    {"utf8 encoded surrogate", CodePageUtf8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
     {"utf7 base64 run", CodePageUtf7, "a+BDAAsA-", u"a\u0430\u00B0"},
     {"western code page", 1252, "\xE9", u"\u00E9"},
 };

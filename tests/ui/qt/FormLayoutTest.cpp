@@ -1,5 +1,6 @@
 // The window's fixed layout, as built on real widgets.
 
+#include "OffscreenLimits.h"
 #include "CommandButton.h"
 #include "FieldEdit.h"
 #include "QtWindowDriver.h"
@@ -157,6 +158,7 @@ TEST_F(FormLayout, EveryFieldHasAnAccessibleNameOfItsOwn) {
 }
 
 TEST_F(FormLayout, WindowFontIsACondensedSansSerifOfElevenPixels) {
+    SELRECT_SKIP_WITHOUT_OFFSCREEN_FONTS();
     const QFontInfo font(m_window.font());
     EXPECT_EQ(font.pixelSize(), 11);
     EXPECT_EQ(font.family(), "DejaVu Sans Condensed");
@@ -191,6 +193,7 @@ TEST_F(FormLayout, GroupBoxCaptionsKeepTheirSpaces) {
 }
 
 TEST_F(FormLayout, EveryLabelHasItsTextPlaceAndFont) {
+    SELRECT_SKIP_WITHOUT_OFFSCREEN_FONTS();
     EXPECT_EQ(m_window.findChildren<QLabel*>().size(), std::size(PlacedLabels));
     for (const TPlacedLabel& row : PlacedLabels) {
         SCOPED_TRACE(row.Name);
@@ -206,6 +209,7 @@ TEST_F(FormLayout, EveryLabelHasItsTextPlaceAndFont) {
 // Labels size themselves to their text; in a font wider than designed they
 // would run into the field beside them.
 TEST_F(FormLayout, NoLabelRunsIntoAnotherControl) {
+    SELRECT_SKIP_WITHOUT_OFFSCREEN_FONTS();
     for (auto* label : m_window.findChildren<QLabel*>()) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
@@ -220,6 +224,7 @@ TEST_F(FormLayout, NoLabelRunsIntoAnotherControl) {
 }
 
 TEST_F(FormLayout, ButtonCaptionsFitInsideTheirButtons) {
+    SELRECT_SKIP_WITHOUT_OFFSCREEN_FONTS();
     for (const TControlId id : {TControlId::Button2, TControlId::RzBitBtn_SaveKML}) {
         auto* button = qobject_cast<QPushButton*>(m_window.Control(id));
         SCOPED_TRACE(button->text().toStdString());

@@ -1,6 +1,7 @@
 // What only real widgets can show: the start-up, keys without characters,
 // Ctrl shortcuts, buttons under Enter and Esc, and the real modal boxes.
 
+#include "OffscreenLimits.h"
 #include "AnsiText.h"
 #include "QtWindowDriver.h"
 #include "WhenModalOpens.h"
@@ -255,6 +256,7 @@ namespace {
 // A click puts the caret where it was clicked, also in a numeric edit whose
 // reformatting on gaining the focus leaves the text as it was.
 TEST(MainWindow, ClickIntoANumericEditPutsTheCaretWhereItWasClicked) {
+    SELRECT_SKIP_WITHOUT_OFFSCREEN_FONTS();
     TQtWindowDriver w;
     w.Click(C::RzNumericEdit_Vert); // the caret after "200"
     w.Type("1500");

@@ -7,6 +7,16 @@
 
 namespace {
 
+// The displays and platforms these start the program with (an X display,
+// Wayland, xcb, linuxfb) and the SIGTERM it ends on are Linux's; on Windows
+// the program opens Qt's windows platform, which has no such failures, and a
+// window session under Wine starts it there.
+#ifdef _WIN32
+#define SELRECT_SKIP_LINUX_START() GTEST_SKIP() << "starts the program on Linux's platforms"
+#else
+#define SELRECT_SKIP_LINUX_START() static_cast<void>(0)
+#endif
+
 // Starts the program with no display of any kind but the one variable
 // given, and expects one line on standard error that names `named`, nothing
 // on standard output, and exit status 1.
@@ -31,6 +41,7 @@ void ExpectStartFailsInOneLine(const char* variable, const char* value, const ch
 }
 
 TEST(Program, WithoutADisplaySaysSoInOneLineAndFails) {
+    SELRECT_SKIP_LINUX_START();
     SCOPED_TRACE("no variable");
     ExpectStartFailsInOneLine(nullptr, nullptr, "display");
     SCOPED_TRACE("xcb");
@@ -40,6 +51,7 @@ TEST(Program, WithoutADisplaySaysSoInOneLineAndFails) {
 // A display that is named but not there, or a platform that does not exist:
 // one line naming what failed, exit status 1, never an abort.
 TEST(Program, DisplayOrPlatformThatCannotBeOpenedEndsWithOneLineAndStatusOne) {
+    SELRECT_SKIP_LINUX_START();
     struct TRow {
         const char* Name;
         const char* Variable;
@@ -64,6 +76,7 @@ TEST(Program, DisplayOrPlatformThatCannotBeOpenedEndsWithOneLineAndStatusOne) {
 // the program ends as cleanly as when its window is closed once it is asked
 // to terminate.
 TEST(Program, OffscreenWithoutADisplayStartsAndEndsCleanly) {
+    SELRECT_SKIP_LINUX_START();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");

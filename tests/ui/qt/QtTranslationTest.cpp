@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -59,6 +61,21 @@ struct TSeen {
     QStringList Captions;
 };
 
+QString TranslationsFolder() {
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+// Debian's Qt has its translations in their own package, which the tests
+// need; the Windows SDK the cross build uses carries none, so there the
+// dialogs stay in English whatever the language.
+bool QtTranslationsInstalled() {
+#ifdef _WIN32
+    return QFile::exists(TranslationsFolder() + QStringLiteral("/qtbase_ru.qm"));
+#else
+    return true;
+#endif
+}
+
 // The user's language as the program takes it at start: the default locale
 // and Qt's translation for it.
 class Language {
@@ -104,6 +121,8 @@ TSeen SaveBeforeCalculating(const QTemporaryDir& folder) {
 }
 
 TEST(QtTranslation, DialogsSpeakTheUsersLanguageAndTheWindowStaysAsItIs) {
+    if (!QtTranslationsInstalled())
+        GTEST_SKIP() << "no Qt translations at " << TranslationsFolder().toStdString();
     const QTemporaryDir folder;
     QStringList untranslated;
     {
@@ -126,6 +145,8 @@ TEST(QtTranslation, DialogsSpeakTheUsersLanguageAndTheWindowStaysAsItIs) {
 // Qt turns the whole application right-to-left for a language written that
 // way; the window's fixed layout is measured from the left.
 TEST(QtTranslation, RightToLeftLanguageLeavesTheWindowLeftToRight) {
+    if (!QtTranslationsInstalled())
+        GTEST_SKIP() << "no Qt translations at " << TranslationsFolder().toStdString();
     const Language hebrew("he_IL.UTF-8");
     QApplication::processEvents();
     ASSERT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);

@@ -2,6 +2,7 @@
 
 #include "QtWindowDriver.h"
 #include "KeyboardScenarios.h"
+#include "OffscreenLimits.h"
 #include "WindowScenarios.h"
 
 namespace {
@@ -10,6 +11,9 @@ struct TQtWindowFactory {
     static std::unique_ptr<TWindowDriver> Make(TLocaleSeparators separators) {
         return std::make_unique<TQtWindowDriver>(separators);
     }
+    // A scenario that clicks a caret into place first skips where the
+    // offscreen platform has no fonts (see OffscreenLimits.h).
+    static void SkipCaretClicks() { SELRECT_SKIP_WITHOUT_OFFSCREEN_FONTS(); }
 };
 
 } // namespace

@@ -392,6 +392,11 @@ TYPED_TEST_P(WindowTest, CenterTypedAsDMSTextReachesCalculation) {
 // clang-format on
 
 TYPED_TEST_P(WindowTest, EmptyingSecondsWithBackspaceReportsOnceAndKeepsOtherNotations) {
+    if constexpr (requires { TypeParam::SkipCaretClicks(); }) {
+        TypeParam::SkipCaretClicks();
+        if (::testing::Test::IsSkipped())
+            return;
+    }
     auto w = this->Start();
     w->Click(C::RzNumericEdit_LatSec);
     w->Type("\b\b\b\b");
