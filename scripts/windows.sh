@@ -268,8 +268,11 @@ wait_for() {
 }
 
 # The window program opens its window, titled as it should be, under a
-# private X server; then it is ended.
+# private X server; then it is ended. A Wine server that earlier programs
+# started without a display would keep the window from every screen: it is
+# let go first.
 window_starts() {
+  "$WINESERVER" -w
   LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     "$1" "$2" >/dev/null 2>&1 &
     program=$!
