@@ -118,6 +118,11 @@ TControlId ControlIdOfName(std::string_view name) {
 // the box designed for it.
 QFont Form1Font(int pixelSize) {
     QFont font(QStringLiteral("DejaVu Sans Condensed"));
+#ifdef _WIN32
+    // Some of Windows' font databases file the face under its typographic
+    // family, "DejaVu Sans"; it is the one face of that family shipped.
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+#endif
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;

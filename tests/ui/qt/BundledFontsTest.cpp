@@ -23,7 +23,9 @@ TEST(BundledFonts, LoadsEveryFontFileAndLeavesOutTheRest) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(SELRECT_TEST_FONT), folder.filePath("window.ttf.txt")));
 
     EXPECT_EQ(LoadFontsFrom(folder.path()), 1);
-    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Condensed")));
+    // Windows files the face under its typographic family.
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Condensed")) ||
+                QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
 }
 
 TEST(BundledFonts, AMissingFolderLoadsNothing) {

@@ -161,7 +161,15 @@ TEST_F(FormLayout, WindowFontIsACondensedSansSerifOfElevenPixels) {
     SELRECT_SKIP_WITHOUT_OFFSCREEN_FONTS();
     const QFontInfo font(m_window.font());
     EXPECT_EQ(font.pixelSize(), 11);
+#ifdef _WIN32
+    // The same face, which some of Windows' font databases file under its
+    // typographic family.
+    EXPECT_TRUE(font.family() == "DejaVu Sans Condensed" ||
+                (font.family() == "DejaVu Sans" && font.styleName() == "Condensed"))
+        << font.family().toStdString() << " " << font.styleName().toStdString();
+#else
     EXPECT_EQ(font.family(), "DejaVu Sans Condensed");
+#endif
 }
 
 TEST_F(FormLayout, EveryGroupBoxFieldAndButtonHasItsNameKindPlaceAndAlignment) {
