@@ -1,7 +1,24 @@
 #include "CornersRun.h"
 
+#include <gtest/gtest.h>
+
 TProgramRun RunCorners(const std::string& input, const std::vector<std::string>& arguments) {
     std::vector<std::string> command = {SELRECT_CORNERS_PATH};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return RunProgram(command, input);
+}
+
+void ExpectSameLines(const std::string& actual, const std::string& expected) {
+    std::size_t at = 0, expectedAt = 0, number = 1;
+    while (at < actual.size() && expectedAt < expected.size()) {
+        const std::size_t end = actual.find('\n', at);
+        const std::size_t expectedEnd = expected.find('\n', expectedAt);
+        ASSERT_EQ(actual.substr(at, end - at),
+                  expected.substr(expectedAt, expectedEnd - expectedAt))
+            << "output line " << number;
+        at = end + 1;
+        expectedAt = expectedEnd + 1;
+        ++number;
+    }
+    EXPECT_EQ(actual.size(), expected.size());
 }

@@ -8,3 +8,7 @@
 
 // `input` is the whole standard input.
 TProgramRun RunCorners(const std::string& input, const std::vector<std::string>& arguments = {});
+
+// Expects `actual` to be `expected` byte for byte, line by line, so that a
+// difference names the first line where it is.
+void ExpectSameLines(const std::string& actual, const std::string& expected);

@@ -25,19 +25,7 @@ TEST(SelrectCornersTsv, KeepsTheTextsOfEveryLineItAcceptedBefore) {
     ASSERT_FALSE(input.empty());
     const TProgramRun run = RunCorners(input);
     EXPECT_EQ(run.ExitCode, 1) << "the table holds failing lines too";
-    // Line by line, so that a difference names its line.
-    std::size_t at = 0, expectedAt = 0, number = 1;
-    while (at < run.Out.size() && expectedAt < expected.size()) {
-        const std::size_t end = run.Out.find('\n', at);
-        const std::size_t expectedEnd = expected.find('\n', expectedAt);
-        ASSERT_EQ(run.Out.substr(at, end - at),
-                  expected.substr(expectedAt, expectedEnd - expectedAt))
-            << "output line " << number;
-        at = end + 1;
-        expectedAt = expectedEnd + 1;
-        ++number;
-    }
-    EXPECT_EQ(run.Out.size(), expected.size());
+    ExpectSameLines(run.Out, expected);
 }
 
 // One CSV row's fields, quotes undone.
