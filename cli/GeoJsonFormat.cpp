@@ -30,22 +30,9 @@ void AppendPosition(std::string& output, TLonLat point, TNumberTexts& numbers) {
 
 void AppendRings(std::string& output, const TRing& ring, TNumberTexts& numbers) {
     output += "[[";
-    std::size_t firstStart = 0;
-    std::size_t firstLength = 0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        if (i > 0)
-            output += ',';
-        if (IsClosing(ring, i)) {
-            output.append(output, firstStart, firstLength);
-            continue;
-        }
-        const std::size_t start = output.size();
-        AppendPosition(output, ring[i], numbers);
-        if (i == 0) {
-            firstStart = start;
-            firstLength = output.size() - start;
-        }
-    }
+    AppendRingPoints(output, ring, ",", [&numbers](std::string& out, const TLonLat& point) {
+        AppendPosition(out, point, numbers);
+    });
     output += "]]";
 }
 

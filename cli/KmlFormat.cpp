@@ -103,23 +103,10 @@ public:
 private:
     void AppendPolygon(std::string& output, const TRing& ring) {
         output += KmlPolygonOpening;
-        std::size_t firstStart = 0;
-        std::size_t firstLength = 0;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            if (i > 0)
-                output += ' ';
-            if (IsClosing(ring, i)) {
-                output.append(output, firstStart, firstLength);
-                continue;
-            }
-            const std::size_t start = output.size();
-            SetNumbers(m_lon, m_lat, ring[i].Lon, ring[i].Lat);
-            AppendKmlPosition(output, m_lon, m_lat);
-            if (i == 0) {
-                firstStart = start;
-                firstLength = output.size() - start;
-            }
-        }
+        AppendRingPoints(output, ring, " ", [this](std::string& out, const TLonLat& point) {
+            SetNumbers(m_lon, m_lat, point.Lon, point.Lat);
+            AppendKmlPosition(out, m_lon, m_lat);
+        });
         output += KmlPolygonClosing;
     }
 

@@ -123,31 +123,16 @@ bool IsClosing(const TRing& ring, std::size_t i) {
 
 void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts* numbers) {
     output += "POLYGON ((";
-    std::size_t firstStart = 0;
-    std::size_t firstLength = 0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        if (i > 0)
-            output += ", ";
-        // The closing point repeats the first one's text rather than format
-        // the same two numbers again.
-        if (IsClosing(ring, i)) {
-            output.append(output, firstStart, firstLength);
-            continue;
-        }
-        const std::size_t start = output.size();
+    AppendRingPoints(output, ring, ", ", [numbers](std::string& out, const TLonLat& point) {
         if (numbers) {
-            numbers->Append(output, ring[i].Lon);
-            output += ' ';
-            numbers->Append(output, ring[i].Lat);
+            numbers->Append(out, point.Lon);
+            out += ' ';
+            numbers->Append(out, point.Lat);
         } else {
-            AppendShortest(output, ring[i].Lon);
-            output += ' ';
-            AppendShortest(output, ring[i].Lat);
+            AppendShortest(out, point.Lon);
+            out += ' ';
+            AppendShortest(out, point.Lat);
         }
-        if (i == 0) {
-            firstStart = start;
-            firstLength = output.size() - start;
-        }
-    }
+    });
     output += "))";
 }

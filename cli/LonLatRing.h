@@ -32,6 +32,30 @@ void AppendShortest(std::string& output, double value);
 // writer may copy the first point's text for.
 bool IsClosing(const TRing& ring, std::size_t i);
 
+// The ring's points, `separator` between them, each written by
+// `appendPoint(output, point)`; the closing point repeats the first one's
+// text rather than format the same two numbers again.
+template <class TAppendPoint>
+void AppendRingPoints(std::string& output, const TRing& ring, std::string_view separator,
+                      TAppendPoint&& appendPoint) {
+    std::size_t firstStart = 0;
+    std::size_t firstLength = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        if (i > 0)
+            output += separator;
+        if (IsClosing(ring, i)) {
+            output.append(output, firstStart, firstLength);
+            continue;
+        }
+        const std::size_t start = output.size();
+        appendPoint(output, ring[i]);
+        if (i == 0) {
+            firstStart = start;
+            firstLength = output.size() - start;
+        }
+    }
+}
+
 // "POLYGON ((lon lat, lon lat, ...))" with shortest numbers, through
 // `numbers` where the line has written some of them before.
 void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts* numbers = nullptr);
