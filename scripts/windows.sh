@@ -91,6 +91,16 @@ fi
 version=$(sed -n 's/^project(selrect VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # --- test ----------------------------------------------------------------------
+# The Linux build's two programs, which the Windows ones are compared with;
+# a folder nobody configured yet is configured as scripts/run.sh does.
+linux_programs() {
+  if [ ! -f "$linuxBuild/CMakeCache.txt" ]; then
+    cmake -S . -B "$linuxBuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DSELRECT_TESTS=OFF -DSELRECT_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$linuxBuild" -j "$jobs" --target selrect selrect-corners >/dev/null
+}
+
 run_tests() {
   # The suites, each as one process under Wine; the window suites on Qt's
   # offscreen platform (their test properties say so).
@@ -110,9 +120,7 @@ run_tests() {
 # outlines' numbers only to about 1e-7 degrees, so only tsv is compared there.
 compare_corners() {
   local linux="$linuxBuild/cli/selrect-corners" work="$build/compare"
-  if [ ! -x "$linux" ]; then
-    cmake --build "$linuxBuild" --target selrect-corners
-  fi
+  linux_programs
   rm -rf "$work" && mkdir -p "$work"
   cp tests/cli/data/tsv_lines.txt "$work/test-lines.txt"
   python3 scripts/corners-inputs.py 20261217 20000 >"$work/random.txt"
@@ -159,9 +167,7 @@ RUNS
 # person works, saves the same KML bytes as the Linux build's window.
 window_sessions() {
   local linux="$linuxBuild/ui/selrect"
-  if [ ! -x "$linux" ]; then
-    cmake --build "$linuxBuild" --target selrect selrect-corners
-  fi
+  linux_programs
   python3 tests/e2e/selrect_e2e.py --selrect "$linux" --corners "$linuxBuild/cli/selrect-corners" \
     --wine "$WINE" --wine-selrect "$build/ui/selrect.exe" \
     --wine-prefix "$root/$build/e2e-wine-prefix" wine
