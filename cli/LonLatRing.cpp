@@ -1,7 +1,6 @@
 #include "LonLatRing.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -108,12 +107,6 @@ std::vector<TRing> SplitAtAntimeridian(TRing ring) {
             parts.push_back(std::move(closed));
     }
     return parts;
-}
-
-void AppendShortest(std::string& output, double value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    output.append(text, end);
 }
 
 bool IsClosing(const TRing& ring, std::size_t i) {

@@ -3,6 +3,7 @@
 
 #include "CornersLine.h"
 #include "NumberTexts.h"
+#include "ShortestText.h"
 
 #include <array>
 #include <vector>
@@ -24,9 +25,6 @@ double NormalLongitude(double lon);
 // the ring stays inside one 360-degree band, else one per band it reaches,
 // cut along the antimeridian. Together they hold every corner of the ring.
 std::vector<TRing> SplitAtAntimeridian(TRing ring);
-
-// Shortest text that reads back as the same double, with ".": 55.75 -> "55.75".
-void AppendShortest(std::string& output, double value);
 
 // Whether ring[i] is the last point and the same as the first: the one a
 // writer may copy the first point's text for.

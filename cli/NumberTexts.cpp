@@ -1,7 +1,7 @@
 #include "NumberTexts.h"
 
 #include <bit>
-#include <charconv>
+#include "ShortestText.h"
 
 void TNumberTexts::Append(std::string& output, double value) {
     // Compared by their bits: -0 == 0, but their texts differ.
@@ -13,7 +13,7 @@ void TNumberTexts::Append(std::string& output, double value) {
         }
     }
     std::array<char, TextChars> text{};
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    const char* end = WriteShortest(text.data(), value);
     const auto length = static_cast<std::size_t>(end - text.data());
     output.append(text.data(), length);
     if (m_count < Capacity)
