@@ -160,6 +160,15 @@ void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& sett
         // Each corner computed once: the window's texts, and for the outline
         // the values they are formatted from. A failure keeps the corners
         // whose two texts were written.
+        if (!settings.Texts) {
+            WriteCornerDegrees(center, h, v, decimalSeparator,
+                               [&result](TCornerField field, double degrees) {
+                                   const auto at = static_cast<std::size_t>(field);
+                                   result.Degrees[at] = degrees;
+                                   result.DegreeCount = at + 1 - (at + 1) % TextsPerCorner;
+                               });
+            return;
+        }
         WriteCornerValues(center, h, v, decimalSeparator,
                           [&result](TCornerField, const std::string& text, double degrees) {
                               result.Degrees[result.TextCount] = degrees;

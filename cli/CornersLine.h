@@ -36,7 +36,8 @@ struct TLonLat {
 // Reused from line to line, so a long run allocates nothing once warm.
 struct TCornersResult {
     // In the order LTLat LTLon LDLat LDLon RTLat RTLon RDLat RDLon, degree
-    // marks in UTF-8; those at TextCount and after were not computed.
+    // marks in UTF-8; those at TextCount and after were not computed, or
+    // not asked for (TCornersSettings::Texts).
     std::array<std::string, CornerFieldCount> Texts;
     std::size_t TextCount = 0;
     // The values the texts were formatted from, in degrees; only for the
@@ -66,6 +67,9 @@ struct TCornersSettings {
     // On the sphere the texts are the window's; on WGS84 every line is held
     // to the outline's limits, since the window has no texts to keep.
     TEarthModel Earth = TEarthModel::Sphere;
+    // Without texts only the degrees are computed (WriteCornerDegrees): the
+    // same values, the same failures, Texts left empty.
+    bool Texts = true;
 };
 
 // Computes the corners of a non-blank line as the window's Calculate command

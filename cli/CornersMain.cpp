@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
 
     const std::unique_ptr<TCornersWriter> writer = options.Format->Make();
     const TCornersSettings settings = {options.DecimalSeparator, writer->DrawsOutlines(),
-                                       options.Earth};
+                                       options.Earth, writer->WritesTexts()};
     TLineReader reader(STDIN_FILENO);
     TInputLine line;
     TCornersResult result;

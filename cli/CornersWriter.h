@@ -16,6 +16,9 @@ public:
     // come to it failed. Every failed line is also reported on standard error
     // by the tool, whatever the format does with it.
     virtual bool DrawsOutlines() const = 0;
+    // Whether Write shows the corner texts; a writer of numbers alone is
+    // spared forming them.
+    virtual bool WritesTexts() const { return true; }
 
     virtual void Begin(std::string& output) { (void)output; }
     // Appends the line's output: blank and failed lines come here too.

@@ -5,7 +5,9 @@
 #include "Wgs84Corners.h"
 #include "DoubleMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -27,6 +29,7 @@ constexpr double SteepestBendSine2 = 2.0 / 3;
 constexpr double LongestBoundedLength = 2;
 // Covers the rounding of the few operations that form the bound.
 constexpr double BoundMargin = 1.001;
+constexpr double Unbounded = std::numeric_limits<double>::infinity();
 
 // A point of the outline with the sine and cosine of its latitude and,
 // once a side through it is halved, the rest of its unit vector.
@@ -79,9 +82,9 @@ void Place(TArcPoint& point) {
 // square of the segment's length, so halving meets any tolerance that the
 // rounding of the points allows. It is compared squared, so that it takes
 // one division and no square root: it runs for every segment.
-bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
+double StrayExcess(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
     if (sinTolerance >= 1)
-        return false; // no sine exceeds it
+        return 0; // no sine exceeds it
     const double dLon = (b.Degrees.Lon - a.Degrees.Lon) * DegreeRadians;
     const double dLat = (b.Degrees.Lat - a.Degrees.Lat) * DegreeRadians;
     const bool aFar = std::fabs(a.SinLat) >= std::fabs(b.SinLat);
@@ -93,11 +96,11 @@ bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
     const double nearLon2 = cosNear * cosNear * dLon * dLon;
     const double longest2 = lat2 + nearLon2;
     if (dLon == 0)
-        return false; // along a meridian, itself a great circle, or no segment at all
+        return 0; // along a meridian, itself a great circle, or no segment at all
     if (!(cosFar > 0 && longest2 <= LongestBoundedLength * LongestBoundedLength))
-        return true;
+        return Unbounded;
     if (farLon2 == 0)
-        return false; // shorter than 10^-150 of a radian
+        return 0; // shorter than 10^-150 of a radian
     // sin^2 t at the far end, at the near end, or 2/3 between them.
     const double sine2 = 3 * farLon2 > 2 * (lat2 + farLon2)     ? farLon2 / (lat2 + farLon2)
                          : 3 * nearLon2 > 2 * (lat2 + nearLon2) ? SteepestBendSine2
@@ -105,8 +108,12 @@ bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
     const double bend2 = sine2 * (2 - sine2) * (2 - sine2);
     const double half2 = longest2 / 4;
     const double arc = half2 / 2 * (1 + half2) * BoundMargin;
-    // tan^2 p G^2 arc^2 > sinTolerance^2, with tan p's cosine moved across.
-    return sinFar * sinFar * bend2 * arc * arc > sinTolerance * sinTolerance * cosFar * cosFar;
+    // tan^2 p G^2 arc^2 / sinTolerance^2, with tan p's cosine moved across.
+    return sinFar * sinFar * bend2 * arc * arc / (sinTolerance * sinTolerance * cosFar * cosFar);
+}
+
+bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
+    return StrayExcess(a, b, sinTolerance) > 1;
 }
 
 // Appends the points strictly between a and b that keep every straight
@@ -136,6 +143,111 @@ void AppendBetween(TArcPoint& a, TArcPoint& b, double sinTolerance, int halvings
     AppendBetween(a, middle, sinTolerance, halvings + 1, ring);
     ring.push_back(middle.Degrees);
     AppendBetween(middle, b, sinTolerance, halvings + 1, ring);
+}
+
+// A side that needs points is cut into equal steps of longitude, as few as
+// keep every step within the tolerance: halving would give up to twice as
+// many points, each costing a line of output. Along a great circle that is
+// no meridian, tan(lat) = (tan(lat_a) sin(lon_b - lon) + tan(lat_b)
+// sin(lon - lon_a)) / sin(lon_b - lon_a), so each point takes one arctangent,
+// its longitude none. The steps' sines come from the angle-sum formulas,
+// restarted now and then so that their rounding cannot pile up.
+//
+// Cutting by longitude is well-conditioned while the side spans less than a
+// quarter turn of longitude away from the poles; other sides are halved
+// along the arc as before.
+constexpr double LongestEqualStepSide = 90; // degrees of longitude
+// Equal steps of longitude are equal steps along the side only where the
+// cosine of the latitude changes little along it: near a pole the side's
+// arc per degree of longitude shrinks with the square of that cosine, and
+// steps fitted to its worst part would crowd the rest.
+constexpr double SmallestEqualStepCosine = 1e-3; // of an end's latitude: some 89.94 degrees
+constexpr double LargestCosineRatio2 = 2;
+constexpr int MaxEqualSteps = 1 << MaxHalvings;
+constexpr int StepsPerRestart = 32;
+// A first count that fell short is raised to the worst step's own estimate,
+// which is seldom short again; a side that the estimates do not settle in
+// a few tries is halved instead.
+constexpr int MaxStepTries = 4;
+
+// The count the bound asks for: it shrinks with the fourth power of a
+// step's length in its squared form.
+int EstimatedSteps(double excess, int steps) {
+    const double estimate = std::ceil(steps * std::sqrt(std::sqrt(excess)));
+    return estimate < MaxEqualSteps ? static_cast<int>(estimate) : MaxEqualSteps;
+}
+
+// Appends the points strictly between a and b for `steps` equal steps of
+// longitude; returns the largest StrayExcess of the steps.
+double AppendEqualSteps(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side, int steps,
+                        double sinTolerance, TRing& ring) {
+    const double dLon = b.Degrees.Lon - a.Degrees.Lon;
+    const double tanA = a.SinLat / a.CosLat, tanB = b.SinLat / b.CosLat;
+    const double stepLon = dLon / steps;
+    const TSinCosDouble step = SinCosDouble(stepLon * DegreeRadians);
+    TSinCosDouble along = {0, 1}; // of i steps
+    double worst = 0;
+    TArcPoint previous = a;
+    for (int i = 1; i < steps; ++i) {
+        if (i % StepsPerRestart == 0) {
+            along = SinCosDouble(i * stepLon * DegreeRadians);
+        } else {
+            along = {along.Sin * step.Cos + along.Cos * step.Sin,
+                     along.Cos * step.Cos - along.Sin * step.Sin};
+        }
+        // sin(lon_b - lon) = sin(side - i steps).
+        const double toB = side.Sin * along.Cos - side.Cos * along.Sin;
+        const double tanLat = (tanA * toB + tanB * along.Sin) / side.Sin;
+        const double cosLat = 1 / std::sqrt(1 + tanLat * tanLat);
+        const TArcPoint point = {
+            {a.Degrees.Lon + i * stepLon, Atan2Double(tanLat, 1) / DegreeRadians},
+            tanLat * cosLat,
+            cosLat};
+        worst = std::fmax(worst, StrayExcess(previous, point, sinTolerance));
+        ring.push_back(point.Degrees);
+        previous = point;
+    }
+    return std::fmax(worst, StrayExcess(previous, b, sinTolerance));
+}
+
+// Over the two ends and the point half way in longitude, where a side that
+// bulges towards a pole comes nearest to it.
+double CosineRatio2(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side) {
+    const double tanMiddle =
+        (a.SinLat / a.CosLat + b.SinLat / b.CosLat) / (2 * std::sqrt((1 + side.Cos) / 2));
+    const double cosMiddle = 1 / std::sqrt(1 + tanMiddle * tanMiddle);
+    const double ratio =
+        std::fmax(a.CosLat, b.CosLat) / std::fmin(cosMiddle, std::fmin(a.CosLat, b.CosLat));
+    return ratio * ratio;
+}
+
+// Appends the points strictly between a and b that keep every straight
+// segment within the angle whose sine is `sinTolerance` of its arc.
+void AppendSide(TArcPoint& a, TArcPoint& b, double sinTolerance, TRing& ring) {
+    const double excess = StrayExcess(a, b, sinTolerance);
+    if (!(excess > 1))
+        return;
+    const double dLon = b.Degrees.Lon - a.Degrees.Lon;
+    const bool byLongitude = std::fabs(dLon) <= LongestEqualStepSide &&
+                             a.CosLat >= SmallestEqualStepCosine &&
+                             b.CosLat >= SmallestEqualStepCosine && excess != Unbounded;
+    const TSinCosDouble side =
+        byLongitude ? SinCosDouble(dLon * DegreeRadians) : TSinCosDouble{0, 1};
+    if (byLongitude && CosineRatio2(a, b, side) <= LargestCosineRatio2) {
+        const std::size_t sideStart = ring.size();
+        int steps = EstimatedSteps(excess, 1);
+        for (int tries = 0; tries < MaxStepTries && steps > 1; ++tries) {
+            const double worst = AppendEqualSteps(a, b, side, steps, sinTolerance, ring);
+            if (!(worst > 1))
+                return;
+            ring.resize(sideStart);
+            if (steps == MaxEqualSteps || worst == Unbounded)
+                break;
+            steps = std::max(EstimatedSteps(worst, steps), steps + 1);
+            steps = std::min(steps, MaxEqualSteps);
+        }
+    }
+    AppendBetween(a, b, sinTolerance, 0, ring);
 }
 
 } // namespace
@@ -170,7 +282,7 @@ void DensifyOutline(const TCornersResult& result, double toleranceMetres, TEarth
         next.Lon += FullTurn * std::round((outline.back().Lon - next.Lon) / FullTurn);
         if (sphere) {
             TArcPoint to = ArcPoint(next);
-            AppendBetween(from, to, sinTolerance, 0, outline);
+            AppendSide(from, to, sinTolerance, outline);
             from = to;
         } else {
             AppendGeodesicPoints(outline.back(), next, tolerance, outline);

@@ -32,6 +32,7 @@ void SetNumbers(std::string& lonText, std::string& latText, double lon, double l
 class TKmlWriter : public TCornersWriter {
 public:
     bool DrawsOutlines() const override { return true; }
+    bool WritesTexts() const override { return false; }
 
     void Begin(std::string& output) override {
         output += KmlDeclarationLine;

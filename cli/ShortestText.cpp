@@ -98,16 +98,20 @@ void WriteEight(char* out, std::uint32_t n) {
     WritePair(out + 6, low % Hundred);
 }
 
-// The last `count` digits of n < 10^20, zeros in front where it has fewer.
+// The last `count` digits of n < 10^20, zeros in front where it has fewer;
+// only the groups of eight that hold them are formed.
 char* WriteDigits(char* out, std::uint64_t n, int count) {
     constexpr std::uint64_t HundredMillion = 100000000;
-    constexpr int Width = 24;
+    constexpr int Group = 8;
+    constexpr int Width = 3 * Group;
     char digits[Width];
-    const std::uint64_t low = n % HundredMillion;
-    const std::uint64_t rest = n / HundredMillion;
-    WriteEight(digits + 16, static_cast<std::uint32_t>(low));
-    WriteEight(digits + 8, static_cast<std::uint32_t>(rest % HundredMillion));
-    WriteEight(digits, static_cast<std::uint32_t>(rest / HundredMillion));
+    WriteEight(digits + 2 * Group, static_cast<std::uint32_t>(n % HundredMillion));
+    if (count > Group) {
+        const std::uint64_t rest = n / HundredMillion;
+        WriteEight(digits + Group, static_cast<std::uint32_t>(rest % HundredMillion));
+        if (count > 2 * Group)
+            WriteEight(digits, static_cast<std::uint32_t>(rest / HundredMillion));
+    }
     std::memcpy(out, digits + Width - count, static_cast<std::size_t>(count));
     return out + count;
 }

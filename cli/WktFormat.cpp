@@ -8,6 +8,7 @@ namespace {
 class TWktWriter : public TCornersWriter {
 public:
     bool DrawsOutlines() const override { return true; }
+    bool WritesTexts() const override { return false; }
 
     // Output line N stays input line N: a blank or failed line gives an empty one.
     void Write(const TCornersInput& input, const TCornersResult& result,

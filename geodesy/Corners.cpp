@@ -152,6 +152,27 @@ void WriteCornerValues(TGeoPoint centerRadians, double h, double v, char decimal
     WriteCornersTo(centerRadians, h, v, decimalSeparator, sink);
 }
 
+void WriteCornerDegrees(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                        const TCornerDegreeSink& sink) {
+    const TDoubleCorners fast(centerRadians.Lat, centerRadians.Lon, h, v);
+    std::optional<TExtendedCorners> exact;
+    for (const TCorner corner : WriteOrder) {
+        TBoundedCorner bounded{};
+        if (fast.Corner(corner, bounded) && IsDMSCertain(bounded.Lat.Value, bounded.Lat.Bound) &&
+            IsDMSCertain(bounded.Lon.Value, bounded.Lon.Bound)) {
+            sink(LatField(corner), bounded.Lat.Value);
+            sink(LonField(corner), bounded.Lon.Value);
+            continue;
+        }
+        if (!exact)
+            exact.emplace(centerRadians.Lat, centerRadians.Lon, h, v);
+        WriteExtendedCorner(corner, exact->Degrees(corner), decimalSeparator,
+                            [&sink](TCornerField field, const std::string&, double degrees) {
+                                sink(field, degrees);
+                            });
+    }
+}
+
 void WriteCornersExtended(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
                           const TCornerSink& sink) {
     const TExtendedCorners exact(centerRadians.Lat, centerRadians.Lon, h, v);

@@ -56,6 +56,16 @@ using TCornerValueSink = std::function<void(TCornerField, const std::string&, do
 void WriteCornerValues(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
                        const TCornerValueSink& sink);
 
+// A corner value without its text.
+using TCornerDegreeSink = std::function<void(TCornerField, double degrees)>;
+
+// WriteCornerValues' values without forming the certain texts, for writers
+// of numbers alone: the same values to the bit, and the same failures after
+// the same corners, since a corner whose text is not certain is still
+// formatted where it may fail.
+void WriteCornerDegrees(TGeoPoint centerRadians, double h, double v, char decimalSeparator,
+                        const TCornerDegreeSink& sink);
+
 // The same, every corner in the extended format with the work the four share
 // done once.
 void WriteCornersExtended(TGeoPoint centerRadians, double h, double v, char decimalSeparator,

@@ -64,9 +64,15 @@ char* WritePart(char* out, bool negative, std::uint64_t n) {
     return WriteUnsigned(out, n);
 }
 
-} // namespace
+// The parts FormatDMS writes for every double within `bound` of x, or false
+// when they are not one and the same for all of them.
+struct TCertainParts {
+    std::uint64_t Degrees = 0;
+    std::uint64_t Minutes = 0;
+    std::uint64_t Hundredths = 0;
+};
 
-bool TryWriteDMS(double x, double bound, char decimalSeparator, TDMSText& text) {
+bool TryCertainParts(double x, double bound, TCertainParts& parts) {
     const double magnitude = std::fabs(x);
     if (!(magnitude < IntegerDegreesLimit) || !(bound >= 0 && bound < LargestBound))
         return false;
@@ -123,6 +129,24 @@ bool TryWriteDMS(double x, double bound, char decimalSeparator, TDMSText& text) 
           seconds + boundSeconds + SecondsMargin < SecondsPerMinute))
         return false;
 
+    parts = {degrees, minutes, hundredths};
+    return true;
+}
+
+} // namespace
+
+bool IsDMSCertain(double x, double bound) {
+    TCertainParts parts;
+    return TryCertainParts(x, bound, parts);
+}
+
+bool TryWriteDMS(double x, double bound, char decimalSeparator, TDMSText& text) {
+    TCertainParts parts;
+    if (!TryCertainParts(x, bound, parts))
+        return false;
+    const std::uint64_t degrees = parts.Degrees;
+    const std::uint64_t minutes = parts.Minutes;
+    const std::uint64_t hundredths = parts.Hundredths;
     const bool negative = x < 0;
     char* const start = text.Chars + text.Length;
     char* out = WritePart(start, negative, degrees);

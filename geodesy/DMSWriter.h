@@ -22,3 +22,7 @@ struct TDMSText {
 // 0 it gives FormatDMS(x) itself unless the seconds lie within 10^-12 of a
 // point where their hundredths round the other way.
 bool TryWriteDMS(double x, double bound, char decimalSeparator, TDMSText& text);
+
+// Whether TryWriteDMS would write, without writing: for those who need only
+// the value a certain text would come from.
+bool IsDMSCertain(double x, double bound);
