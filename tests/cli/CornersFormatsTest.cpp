@@ -3,6 +3,7 @@
 
 #include "CornersRun.h"
 #include "ExpectedCorners.h"
+#include "FileBytes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,32 @@
 namespace {
 
 using nlohmann::json;
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos;
+         start = at + separator.size())
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+bool KeepsLongitudesPastTheAntimeridian(const std::string& wkt) {
+    for (const std::string& point : Split(wkt.substr(wkt.find("((")), ", ")) {
+        const std::size_t start = point.find_first_not_of('(');
+        if (std::fabs(std::stod(point.substr(start))) > 180)
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines = Split(text, "\n");
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
 
 const std::string Deg = "\xC2\xB0";
 
@@ -362,6 +389,55 @@ TEST(SelrectCornersKml, KeepsEveryCenterOfALongInputInOrder) {
         ASSERT_NE(at, std::string::npos) << "center " << i;
     }
     EXPECT_TRUE(run.Out.ends_with("</Folder></Document></kml>\n"));
+}
+
+// wkt and kml do not form the corner texts; their outlines must still be,
+// number for number, the WKT column of the csv, which does.
+TEST(SelrectCornersOutline, IsTheSameInEveryFormat) {
+    std::string input = ReadFileBytes(std::string(SELRECT_CLI_TEST_DATA) + "/outline_lines.txt");
+    for (int i = 0; i < 300; ++i)
+        input += std::to_string(-85 + i * 0.57) + " " + std::to_string(-180 + i * 1.21) + " " +
+                 std::to_string(1 + i * i * 7) + " " + std::to_string(1 + (300 - i) * 97) + "\n";
+    const std::vector<std::string> tolerance = {"--tolerance", "0.5"};
+    const auto run = [&](const std::string& format) {
+        std::vector<std::string> arguments = {"--format", format};
+        arguments.insert(arguments.end(), tolerance.begin(), tolerance.end());
+        return RunCorners(input, arguments).Out;
+    };
+    const std::vector<std::string> wkt = Lines(run("wkt"));
+    const std::vector<std::string> csv = Lines(run("csv"));
+    const std::string kml = run("kml");
+    // The csv has a header row and no row for a blank or comment line.
+    std::size_t row = 1, polygons = 0, placemark = kml.find("<Folder><name>outlines</name>");
+    for (const std::string& line : wkt) {
+        if (line.empty())
+            continue;
+        ++polygons;
+        ASSERT_LT(row, csv.size());
+        // The csv's row for this line holds the same polygon as its WKT column.
+        while (row < csv.size() && csv[row].find("\"" + line + "\"") == std::string::npos)
+            ++row;
+        ASSERT_LT(row, csv.size()) << line;
+        // kml writes "lon,lat,0 ..." for "lon lat, ...", a MULTIPOLYGON's
+        // parts as placemarks of their own; where wkt keeps a longitude past
+        // the antimeridian as computed, kml cuts the ring there.
+        if (KeepsLongitudesPastTheAntimeridian(line))
+            continue;
+        std::string points = line.substr(line.find("((") + 2);
+        points.erase(std::remove(points.begin(), points.end(), '('), points.end());
+        for (std::string part : Split(points, ")), ")) {
+            part.erase(part.find_last_not_of(')') + 1);
+            std::string coordinates;
+            for (const std::string& point : Split(part, ", ")) {
+                const std::size_t space = point.find(' ');
+                coordinates += (coordinates.empty() ? "" : " ") + point.substr(0, space) + "," +
+                               point.substr(space + 1) + ",0";
+            }
+            placemark = kml.find("<coordinates>" + coordinates + "</coordinates>", placemark);
+            ASSERT_NE(placemark, std::string::npos) << line;
+        }
+    }
+    EXPECT_GT(polygons, 300u);
 }
 
 } // namespace

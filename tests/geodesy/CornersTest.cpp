@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -319,14 +322,14 @@ std::vector<TValueWrite> WriteValues(TGeoPoint center, double h, double v) {
     return writes;
 }
 
-// The outline formats take their numbers from here: each must be a value
-// its text is formatted from, the window's text must not change, and the
-// number may leave the reference only by what the double computation vouches for.
-TEST(WriteCornerValues, HandsOnTheWindowsTextsWithValuesThatFormatToThem) {
-    struct TCase {
-        double Lat, Lon, H, V; // degrees, metres
-    };
-    std::vector<TCase> cases = {
+struct TValueCase {
+    double Lat, Lon, H, V; // degrees, metres
+};
+
+// Poles, the antimeridian, failing and huge longitudes, zero and negative
+// extents, and thousands of random rectangles.
+std::vector<TValueCase> ValueCases() {
+    std::vector<TValueCase> cases = {
         {55.75, 37.62, 200, 200},  {-33.8679, 151.2086, 500, 1000},
         {0, 179.9995, 200, 200},   {89.9999, 0, 50000, 50000},
         {-89.99999, 45, 300, 10},  {0, 0, 0, 0},
@@ -340,9 +343,20 @@ TEST(WriteCornerValues, HandsOnTheWindowsTextsWithValuesThatFormatToThem) {
     for (int i = 0; i < 3000; ++i)
         cases.push_back(
             {lat(random), lon(random), std::pow(10, extent(random)), std::pow(10, extent(random))});
-    for (const TCase& c : cases) {
+    return cases;
+}
+
+TGeoPoint CenterRadians(const TValueCase& c) {
+    return {c.Lat * 0.017453292519943295, c.Lon * 0.017453292519943295};
+}
+
+// The outline formats take their numbers from here: each must be a value
+// its text is formatted from, the window's text must not change, and the
+// number may leave the reference only by what the double computation vouches for.
+TEST(WriteCornerValues, HandsOnTheWindowsTextsWithValuesThatFormatToThem) {
+    for (const TValueCase& c : ValueCases()) {
         SCOPED_TRACE(testing::Message() << c.Lat << " " << c.Lon << " " << c.H << " " << c.V);
-        const TGeoPoint center = {c.Lat * 0.017453292519943295, c.Lon * 0.017453292519943295};
+        const TGeoPoint center = CenterRadians(c);
         TRecordingSink texts;
         try {
             WriteCorners(center, c.H, c.V, '.', texts.Sink());
@@ -368,6 +382,32 @@ TEST(WriteCornerValues, HandsOnTheWindowsTextsWithValuesThatFormatToThem) {
             const TBoundedDegrees& own = i % 2 == 0 ? bounded.Lat : bounded.Lon;
             EXPECT_EQ(write.degrees, own.Value);
             EXPECT_LE(std::fabs(write.degrees - expected), own.Bound);
+        }
+    }
+}
+
+// Writers of numbers alone skip the texts: their outline must still be the
+// one the csv columns hold, and a line must fail after the same corners.
+TEST(WriteCornerDegrees, GivesWriteCornerValuesValuesAndFailures) {
+    for (const TValueCase& c : ValueCases()) {
+        SCOPED_TRACE(testing::Message() << c.Lat << " " << c.Lon << " " << c.H << " " << c.V);
+        const TGeoPoint center = CenterRadians(c);
+        const std::vector<TValueWrite> values = WriteValues(center, c.H, c.V);
+        std::vector<std::pair<TCornerField, double>> degrees;
+        bool failed = false;
+        try {
+            WriteCornerDegrees(center, c.H, c.V, '.', [&degrees](TCornerField field, double value) {
+                degrees.emplace_back(field, value);
+            });
+        } catch (const EAppError&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, values.size() < CornerFieldCount);
+        ASSERT_EQ(degrees.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(degrees[i].first, values[i].field);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(degrees[i].second),
+                      std::bit_cast<std::uint64_t>(values[i].degrees));
         }
     }
 }
