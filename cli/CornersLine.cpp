@@ -41,9 +41,10 @@ std::string CenterDecimalText(std::string_view field, const TCenterAxis& axis,
                                   : std::string(field);
 }
 
-std::optional<double> DegreesOf(const std::string& decimalText, char decimalSeparator) {
+// The degrees as a double, or none where they lie beyond the double range.
+std::optional<double> DegreesOf(Extended degrees) {
     try {
-        return RoundToDouble(ParseNumber(decimalText, decimalSeparator));
+        return RoundToDouble(degrees);
     } catch (const EAppError&) {
         return std::nullopt;
     }
@@ -141,10 +142,11 @@ void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& sett
             ParseNumber(latText, decimalSeparator);
         const std::string lonText =
             CenterDecimalText(input.Fields[1], LongitudeAxis, decimalSeparator);
-        const TGeoPoint center = ConvertCenter(latText, lonText, decimalSeparator);
+        const TCenterDegrees parsed = ConvertCenterDegrees(latText, lonText, decimalSeparator);
+        const TGeoPoint center = parsed.Radians;
         if (forOutline || wgs84) {
-            result.CenterLat = DegreesOf(latText, decimalSeparator);
-            result.CenterLon = DegreesOf(lonText, decimalSeparator);
+            result.CenterLat = DegreesOf(parsed.Lat);
+            result.CenterLon = DegreesOf(parsed.Lon);
         }
         const double h = RoundToDouble(ParseNumber(input.Fields[2], decimalSeparator));
         result.H = h;

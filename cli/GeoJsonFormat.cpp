@@ -20,18 +20,19 @@ constexpr std::array<const char*, CornerFieldCount> TextKeys = {"LTLat", "LTLon"
 
 // Coordinates are written by hand rather than through the JSON library, so
 // that each is the shortest text that reads back as the computed double.
-void AppendPosition(std::string& output, TLonLat point, TNumberTexts& numbers) {
-    output += '[';
-    numbers.Append(output, point.Lon);
-    output += ',';
-    numbers.Append(output, point.Lat);
-    output += ']';
+char* WritePosition(char* out, TLonLat point, TNumberTexts& numbers) {
+    *out++ = '[';
+    out = numbers.Write(out, point.Lon);
+    *out++ = ',';
+    out = numbers.Write(out, point.Lat);
+    *out++ = ']';
+    return out;
 }
 
 void AppendRings(std::string& output, const TRing& ring, TNumberTexts& numbers) {
     output += "[[";
-    AppendRingPoints(output, ring, ",", [&numbers](std::string& out, const TLonLat& point) {
-        AppendPosition(out, point, numbers);
+    AppendRingPoints(output, ring, ",", [&numbers](char* out, const TLonLat& point) {
+        return WritePosition(out, point, numbers);
     });
     output += "]]";
 }

@@ -57,9 +57,11 @@ void Place(TArcPoint& point) {
     point.Placed = true;
 }
 
-// Whether the straight segment from a to b in longitude and latitude may
-// stray from the great circle through a and b by an angle whose sine
-// exceeds `sinTolerance`; false only where a bound shows it cannot.
+// How far the straight segment from a to b in longitude and latitude may
+// stray from the great circle through a and b: the square of the ratio of a
+// bound on that angle's sine to `sinTolerance` where that exceeds 1 and the
+// segment may stray further; 0 where the bound shows it cannot; Unbounded
+// where no bound is at hand.
 //
 // On the unit sphere let f(s) be the sine of that angle at arc length s
 // along the segment, signed: the component of its point along the circle's
@@ -79,9 +81,9 @@ void Place(TArcPoint& point) {
 // and no more.
 //
 // It needs no sine or cosine beyond the ends' own, and it shrinks with the
-// square of the segment's length, so halving meets any tolerance that the
-// rounding of the points allows. It is compared squared, so that it takes
-// one division and no square root: it runs for every segment.
+// square of the segment's length, so cutting meets any tolerance that the
+// rounding of the points allows. It is kept squared, without a square root,
+// and divided out only where it exceeds: it runs for every segment.
 double StrayExcess(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
     if (sinTolerance >= 1)
         return 0; // no sine exceeds it
@@ -108,8 +110,11 @@ double StrayExcess(const TArcPoint& a, const TArcPoint& b, double sinTolerance) 
     const double bend2 = sine2 * (2 - sine2) * (2 - sine2);
     const double half2 = longest2 / 4;
     const double arc = half2 / 2 * (1 + half2) * BoundMargin;
-    // tan^2 p G^2 arc^2 / sinTolerance^2, with tan p's cosine moved across.
-    return sinFar * sinFar * bend2 * arc * arc / (sinTolerance * sinTolerance * cosFar * cosFar);
+    // tan^2 p G^2 arc^2 against sinTolerance^2, with tan p's cosine moved
+    // across; divided only where it exceeds, as few segments do.
+    const double bound2 = sinFar * sinFar * bend2 * arc * arc;
+    const double limit2 = sinTolerance * sinTolerance * cosFar * cosFar;
+    return bound2 > limit2 ? bound2 / limit2 : 0;
 }
 
 bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {

@@ -104,9 +104,12 @@ public:
 private:
     void AppendPolygon(std::string& output, const TRing& ring) {
         output += KmlPolygonOpening;
-        AppendRingPoints(output, ring, " ", [this](std::string& out, const TLonLat& point) {
-            SetNumbers(m_lon, m_lat, point.Lon, point.Lat);
-            AppendKmlPosition(out, m_lon, m_lat);
+        AppendRingPoints(output, ring, " ", [](char* out, const TLonLat& point) {
+            out = WriteShortest(out, point.Lon);
+            *out++ = ',';
+            out = WriteShortest(out, point.Lat);
+            std::memcpy(out, KmlGroundAltitude.data(), KmlGroundAltitude.size());
+            return out + KmlGroundAltitude.size();
         });
         output += KmlPolygonClosing;
     }

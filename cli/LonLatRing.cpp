@@ -116,16 +116,10 @@ bool IsClosing(const TRing& ring, std::size_t i) {
 
 void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts* numbers) {
     output += "POLYGON ((";
-    AppendRingPoints(output, ring, ", ", [numbers](std::string& out, const TLonLat& point) {
-        if (numbers) {
-            numbers->Append(out, point.Lon);
-            out += ' ';
-            numbers->Append(out, point.Lat);
-        } else {
-            AppendShortest(out, point.Lon);
-            out += ' ';
-            AppendShortest(out, point.Lat);
-        }
+    AppendRingPoints(output, ring, ", ", [numbers](char* out, const TLonLat& point) {
+        out = numbers ? numbers->Write(out, point.Lon) : WriteShortest(out, point.Lon);
+        *out++ = ' ';
+        return numbers ? numbers->Write(out, point.Lat) : WriteShortest(out, point.Lat);
     });
     output += "))";
 }

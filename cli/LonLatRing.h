@@ -6,6 +6,9 @@
 #include "ShortestText.h"
 
 #include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Closed: the first point is repeated at the end.
@@ -30,28 +33,38 @@ std::vector<TRing> SplitAtAntimeridian(TRing ring);
 // writer may copy the first point's text for.
 bool IsClosing(const TRing& ring, std::size_t i);
 
+// The most one point's text takes: two numbers and a few characters around them.
+constexpr std::size_t MaxPointChars = 2 * MaxShortestChars + 8;
+
 // The ring's points, `separator` between them, each written by
-// `appendPoint(output, point)`; the closing point repeats the first one's
-// text rather than format the same two numbers again.
-template <class TAppendPoint>
+// `writePoint(out, point)` (at most MaxPointChars, returning the end); the
+// closing point repeats the first one's text rather than format the same
+// two numbers again. Written in place into room made once and trimmed after:
+// a point costs no appends of its own.
+template <class TWritePoint>
 void AppendRingPoints(std::string& output, const TRing& ring, std::string_view separator,
-                      TAppendPoint&& appendPoint) {
-    std::size_t firstStart = 0;
+                      TWritePoint&& writePoint) {
+    const std::size_t start = output.size();
+    output.resize(start + ring.size() * (MaxPointChars + separator.size()));
+    char* out = output.data() + start;
+    const char* first = out;
     std::size_t firstLength = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
-        if (i > 0)
-            output += separator;
+        if (i > 0) {
+            std::memcpy(out, separator.data(), separator.size());
+            out += separator.size();
+        }
         if (IsClosing(ring, i)) {
-            output.append(output, firstStart, firstLength);
+            std::memcpy(out, first, firstLength);
+            out += firstLength;
             continue;
         }
-        const std::size_t start = output.size();
-        appendPoint(output, ring[i]);
-        if (i == 0) {
-            firstStart = start;
-            firstLength = output.size() - start;
-        }
+        char* const pointStart = out;
+        out = writePoint(out, ring[i]);
+        if (i == 0)
+            firstLength = static_cast<std::size_t>(out - pointStart);
     }
+    output.resize(static_cast<std::size_t>(out - output.data()));
 }
 
 // "POLYGON ((lon lat, lon lat, ...))" with shortest numbers, through

@@ -4,6 +4,8 @@
 // a geojson box's in the box and again in the polygon. Formatting a double
 // costs far more than looking a few up.
 
+#include "ShortestText.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +21,13 @@ public:
     // Keeps the first Capacity distinct numbers; -0 and 0 are distinct.
     void Append(std::string& output, double value);
 
+    // The same text written to `out`, which must hold MaxShortestChars;
+    // returns the end.
+    char* Write(char* out, double value);
+
 private:
     static constexpr std::size_t Capacity = 8;
-    static constexpr std::size_t TextChars = 32;
+    static constexpr std::size_t TextChars = MaxShortestChars;
     struct TEntry {
         std::uint64_t Bits;
         std::array<char, TextChars> Text;

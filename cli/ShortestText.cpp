@@ -71,31 +71,26 @@ int DigitCount(std::uint64_t n) {
            (estimate < 20 && n >= PowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
-// "00" to "99": two digits per division.
-constexpr std::array<char, 200> MakeDigitPairs() {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}
-constexpr std::array<char, 200> DigitPairs = MakeDigitPairs();
-
-void WritePair(char* out, std::uint32_t n) {
-    out[0] = DigitPairs[2 * n];
-    out[1] = DigitPairs[2 * n + 1];
-}
-
-// Eight digits, zeros in front: two independent halves, so the divisions
-// do not wait on each other.
+// Eight digits, zeros in front, all at once: the number is split into two
+// halves of four digits, each half into two pairs, each pair into its two
+// digits, every split done on all lanes of one 64-bit word by multiplying
+// with a reciprocal. n / 100 == (n * 10486) >> 20 for n < 10^4, and n / 10
+// == (n * 103) >> 10 for n < 100; the lanes are wide enough that no
+// product reaches the next.
 void WriteEight(char* out, std::uint32_t n) {
-    constexpr std::uint32_t Hundred = 100, TenThousand = 10000;
-    const std::uint32_t high = n / TenThousand, low = n % TenThousand;
-    WritePair(out, high / Hundred);
-    WritePair(out + 2, high % Hundred);
-    WritePair(out + 4, low / Hundred);
-    WritePair(out + 6, low % Hundred);
+    constexpr std::uint32_t TenThousand = 10000;
+    constexpr std::uint64_t Hundredth = 10486, HundredthShift = 20;
+    constexpr std::uint64_t Tenth = 103, TenthShift = 10;
+    constexpr std::uint64_t HundredsMask = 0x0000007F0000007F;
+    constexpr std::uint64_t TensMask = 0x000F000F000F000F;
+    constexpr std::uint64_t AsciiZeros = 0x3030303030303030;
+    static_assert(std::endian::native == std::endian::little, "digits are stored low byte first");
+    const std::uint64_t halves = (n / TenThousand) | (std::uint64_t{n % TenThousand} << 32);
+    const std::uint64_t hundreds = ((halves * Hundredth) >> HundredthShift) & HundredsMask;
+    const std::uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
+    const std::uint64_t tens = ((pairs * Tenth) >> TenthShift) & TensMask;
+    const std::uint64_t digits = (tens | ((pairs - 10 * tens) << 8)) + AsciiZeros;
+    std::memcpy(out, &digits, sizeof digits);
 }
 
 // The last `count` digits of n < 10^20, zeros in front where it has fewer;
@@ -124,19 +119,16 @@ struct TDecimal {
 // The shortest decimal that reads back as m * 2^-shift, the one nearest to
 // it where several are as short, a tie to the even one.
 TDecimal ShortestDecimal(std::uint64_t m, int shift, bool lowerGapHalved) {
-    // Four times the value and its halfway points, so that all are whole.
-    const std::uint64_t value4 = 4 * m;
-    const std::uint64_t low4 = lowerGapHalved ? value4 - 1 : value4 - 2;
-    const std::uint64_t high4 = value4 + 2;
     const int s = shift + 2;
     // floor(log10(value)) or one more.
     const int binary = MantissaBits - shift;
     const int log10Estimate = ((binary + 1) * Log10Of2Scaled) >> Log10Of2Shift;
     const int scale = ScaledDigits - log10Estimate;
     const TWide power = WidePowersOfTen[static_cast<std::size_t>(scale)];
-    const TWide low = TWide{low4} * power;
-    const TWide high = TWide{high4} * power;
-    const TWide value = TWide{value4} * power;
+    // Four times the value and its halfway points, so that all are whole.
+    const TWide value = TWide{4 * m} * power;
+    const TWide low = value - (lowerGapHalved ? power : 2 * power);
+    const TWide high = value + 2 * power;
     const TWide mask = (TWide{1} << s) - 1;
     // A halfway point reads back as the even one of its two neighbours.
     const bool inclusive = m % 2 == 0;
@@ -146,37 +138,40 @@ TDecimal ShortestDecimal(std::uint64_t m, int shift, bool lowerGapHalved) {
     std::uint64_t last = static_cast<std::uint64_t>(high >> s);
     if ((high & mask) == 0 && !inclusive)
         --last;
+    // The value itself loses the same digits, the last one kept apart and
+    // the ones below it folded into `sticky`, to round it where several
+    // shortest texts read back alike.
+    std::uint64_t nearest = static_cast<std::uint64_t>(value >> s);
+    const TWide rest = value & mask;
+    bool sticky = rest != 0;
+    std::uint64_t lastDropped = 0;
     int dropped = 0;
-    while (dropped + 1 < static_cast<int>(PowersOfTen.size())) {
+    for (;;) {
         const std::uint64_t nextFirst = (first + 9) / 10;
         const std::uint64_t nextLast = last / 10;
         if (nextFirst > nextLast)
             break;
         first = nextFirst;
         last = nextLast;
+        sticky = sticky || lastDropped != 0;
+        lastDropped = nearest % 10;
+        nearest /= 10;
         ++dropped;
     }
-    std::uint64_t digits = first;
-    if (first != last) {
-        const std::uint64_t whole = static_cast<std::uint64_t>(value >> s);
-        const TWide rest = value & mask;
-        const std::uint64_t unit = PowersOfTen[static_cast<std::size_t>(dropped)];
-        std::uint64_t nearest = whole / unit;
-        const std::uint64_t remainder = whole % unit;
-        // Compare what was dropped with half a unit of the last kept digit.
-        int versusHalf;
-        if (dropped == 0) {
-            const TWide half = TWide{1} << (s - 1);
-            versusHalf = rest < half ? -1 : rest > half ? 1 : 0;
-        } else {
-            const std::uint64_t half = unit / 2;
-            versusHalf = remainder < half ? -1 : remainder > half || rest != 0 ? 1 : 0;
-        }
-        if (versusHalf > 0 || (versusHalf == 0 && nearest % 2 == 1))
-            ++nearest;
-        digits = nearest < first ? first : nearest > last ? last : nearest;
+    if (first == last)
+        return {first, dropped - scale};
+    // What was dropped against half a unit of the last kept digit.
+    int versusHalf;
+    if (dropped == 0) {
+        const TWide half = TWide{1} << (s - 1);
+        versusHalf = rest < half ? -1 : rest > half ? 1 : 0;
+    } else {
+        constexpr std::uint64_t HalfDigit = 5;
+        versusHalf = lastDropped < HalfDigit ? -1 : lastDropped > HalfDigit || sticky ? 1 : 0;
     }
-    return {digits, dropped - scale};
+    if (versusHalf > 0 || (versusHalf == 0 && nearest % 2 == 1))
+        ++nearest;
+    return {nearest < first ? first : nearest > last ? last : nearest, dropped - scale};
 }
 
 // As std::to_chars lays the digits out: fixed where that is no longer than

@@ -134,10 +134,17 @@ TGeoPoint ComputeCorner(double phi1, double lambda1, double h, double v, TCorner
     return {lat, RoundToDouble(degrees.Lon)};
 }
 
+TCenterDegrees ConvertCenterDegrees(std::string_view latText, std::string_view lonText,
+                                    char decimalSeparator) {
+    const Extended lat = ParseNumber(latText, decimalSeparator);
+    const double phi1 = RoundToDouble(lat * DegreesToRadians);
+    const Extended lon = ParseNumber(lonText, decimalSeparator);
+    const double lambda1 = RoundToDouble(lon * DegreesToRadians);
+    return {{phi1, lambda1}, lat, lon};
+}
+
 TGeoPoint ConvertCenter(std::string_view latText, std::string_view lonText, char decimalSeparator) {
-    const double phi1 = RoundToDouble(ParseNumber(latText, decimalSeparator) * DegreesToRadians);
-    const double lambda1 = RoundToDouble(ParseNumber(lonText, decimalSeparator) * DegreesToRadians);
-    return {phi1, lambda1};
+    return ConvertCenterDegrees(latText, lonText, decimalSeparator).Radians;
 }
 
 void WriteCorners(TGeoPoint centerRadians, double h, double v, char decimalSeparator,

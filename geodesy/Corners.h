@@ -32,6 +32,16 @@ TGeoPoint ComputeCorner(double phi1, double lambda1, double h, double v, TCorner
 // text is the one quoted when both fail. Radians. Throws EConvertError, EOverflow.
 TGeoPoint ConvertCenter(std::string_view latText, std::string_view lonText, char decimalSeparator);
 
+// ConvertCenter, with the degrees each text reads as, for callers that need
+// both without reading the texts twice.
+struct TCenterDegrees {
+    TGeoPoint Radians;
+    Extended Lat;
+    Extended Lon;
+};
+TCenterDegrees ConvertCenterDegrees(std::string_view latText, std::string_view lonText,
+                                    char decimalSeparator);
+
 using TCornerSink = std::function<void(TCornerField, const std::string&)>;
 
 // Computes the corners one at a time and writes each corner's two texts

@@ -5,7 +5,6 @@
 namespace {
 
 // Heights are not known: every position lies on the ground.
-constexpr std::string_view GroundAltitude = ",0";
 
 } // namespace
 
@@ -26,7 +25,7 @@ void AppendPointPlacemark(std::string& output, std::string_view name, std::strin
     AppendXmlText(output, lonText);
     output += ',';
     AppendXmlText(output, latText);
-    output += GroundAltitude;
+    output += KmlGroundAltitude;
     output += "</coordinates></Point></Placemark>";
 }
 
@@ -34,7 +33,7 @@ void AppendKmlPosition(std::string& output, std::string_view lonText, std::strin
     output += lonText;
     output += ',';
     output += latText;
-    output += GroundAltitude;
+    output += KmlGroundAltitude;
 }
 
 void AppendKmlFolderOpening(std::string& output, std::string_view name) {

@@ -44,3 +44,6 @@ void AppendPointPlacemark(std::string& output, std::string_view name, std::strin
 // One position of a coordinates list: "37.62,55.75,0". The texts are numbers
 // and written as given.
 void AppendKmlPosition(std::string& output, std::string_view lonText, std::string_view latText);
+
+// What follows a position's longitude and latitude: every point lies on the ground.
+constexpr std::string_view KmlGroundAltitude = ",0";
