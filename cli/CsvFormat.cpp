@@ -5,6 +5,7 @@
 #include "LonLatRing.h"
 #include "Utf8Text.h"
 
+#include <array>
 #include <charconv>
 
 namespace {
@@ -16,33 +17,50 @@ constexpr std::string_view RowEnd = "\r\n";
 
 // Readers of CSV stop a field at a NUL byte and drop the rest of the row, so
 // control characters other than tab become "?", as in the KML documents.
-char Printable(char c) {
+constexpr char Printable(char c) {
     const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\t';
     return control ? '?' : c;
 }
 
-// A field with a comma or quote is quoted, its quotes doubled. Most fields
-// need neither that nor a replacement and are copied whole.
+// What a byte asks of its field: quotes around it, a change of the byte.
+constexpr unsigned char Quoted = 1, Changed = 2;
+
+constexpr std::array<unsigned char, 256> MakeByteNeeds() {
+    std::array<unsigned char, 256> needs{};
+    for (std::size_t c = 0; c < needs.size(); ++c) {
+        if (Printable(static_cast<char>(c)) != static_cast<char>(c))
+            needs[c] = Changed;
+    }
+    needs[static_cast<unsigned char>(',')] = Quoted;
+    needs[static_cast<unsigned char>('"')] = Quoted | Changed;
+    return needs;
+}
+constexpr std::array<unsigned char, 256> ByteNeeds = MakeByteNeeds();
+
+// A field with a comma or quote is quoted, its quotes doubled. Every corner
+// text holds a quote, the seconds' mark, so the quoted field is written in
+// place into room for the worst case and trimmed after.
 void AppendField(std::string& output, std::string_view text) {
-    bool quoted = false;
-    bool copied = true;
-    for (const char c : text) {
-        quoted = quoted || c == ',' || c == '"';
-        copied = copied && c != '"' && Printable(c) == c;
-    }
-    if (quoted)
-        output += '"';
-    if (copied) {
+    unsigned char needs = 0;
+    for (const char c : text)
+        needs |= ByteNeeds[static_cast<unsigned char>(c)];
+    if (needs == 0) {
         output += text;
-    } else {
-        for (const char c : text) {
-            if (c == '"')
-                output += '"';
-            output += Printable(c);
-        }
+        return;
     }
-    if (quoted)
-        output += '"';
+    const std::size_t start = output.size();
+    output.resize(start + 2 * text.size() + 2);
+    char* out = output.data() + start;
+    if (needs & Quoted)
+        *out++ = '"';
+    for (const char c : text) {
+        if (c == '"')
+            *out++ = '"';
+        *out++ = Printable(c);
+    }
+    if (needs & Quoted)
+        *out++ = '"';
+    output.resize(static_cast<std::size_t>(out - output.data()));
 }
 
 class TCsvWriter : public TCornersWriter {

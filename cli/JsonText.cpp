@@ -39,28 +39,34 @@ char NamedEscape(char c) {
 
 } // namespace
 
+// Written in place into room for the worst case, every byte a \u escape,
+// and trimmed after: every corner text holds a quote, the seconds' mark.
 void AppendJsonString(std::string& output, std::string_view text) {
-    output += '"';
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char named = NamedEscape(c);
-        if (named == 0 && static_cast<unsigned char>(c) >= FirstPrintable)
-            continue;
-        output.append(text.data() + plain, i - plain);
-        plain = i + 1;
-        output += '\\';
-        if (named != 0) {
-            output += named;
+    constexpr std::size_t LongestEscape = 6; // \u00XX
+    const std::size_t start = output.size();
+    output.resize(start + LongestEscape * text.size() + 2);
+    char* out = output.data() + start;
+    *out++ = '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= FirstPrintable && c != '"' && c != '\\') {
+            *out++ = c;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(c);
-        output += "u00";
-        output += HexDigits[byte >> NibbleBits];
-        output += HexDigits[byte & NibbleMask];
+        *out++ = '\\';
+        const char named = NamedEscape(c);
+        if (named != 0) {
+            *out++ = named;
+            continue;
+        }
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = HexDigits[byte >> NibbleBits];
+        *out++ = HexDigits[byte & NibbleMask];
     }
-    output.append(text.data() + plain, text.size() - plain);
-    output += '"';
+    *out++ = '"';
+    output.resize(static_cast<std::size_t>(out - output.data()));
 }
 
 void AppendJsonNumber(std::string& output, double value) {
