@@ -6,6 +6,7 @@
 #include "DoubleMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -282,11 +283,22 @@ void DensifyOutline(const TCornersResult& result, double toleranceMetres, TEarth
     outline.clear();
     outline.push_back(corners.front());
     TArcPoint from = ArcPoint(corners.front());
+    // The north corners share a latitude, as do the south ones, and the ring
+    // ends where it starts: two sines and cosines serve all five points.
+    std::array<TArcPoint, 2> known = {from, from};
     for (std::size_t i = 1; i < corners.size(); ++i) {
         TLonLat next = corners[i];
         next.Lon += FullTurn * std::round((outline.back().Lon - next.Lon) / FullTurn);
         if (sphere) {
-            TArcPoint to = ArcPoint(next);
+            TArcPoint to;
+            if (next.Lat == known[0].Degrees.Lat || next.Lat == known[1].Degrees.Lat) {
+                to = next.Lat == known[0].Degrees.Lat ? known[0] : known[1];
+                to.Degrees = next;
+                to.Placed = false;
+            } else {
+                to = ArcPoint(next);
+                known[1] = to;
+            }
             AppendSide(from, to, sinTolerance, outline);
             from = to;
         } else {
