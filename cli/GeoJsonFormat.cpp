@@ -37,12 +37,13 @@ void AppendRings(std::string& output, const TRing& ring, TNumberTexts& numbers) 
     output += "]]";
 }
 
-void AppendGeometry(std::string& output, const TCornersResult& result, TNumberTexts& numbers) {
+void AppendGeometry(std::string& output, const TCornersResult& result, TNumberTexts& numbers,
+                    std::vector<TRing>& polygons) {
     if (result.Failed()) {
         output += "null";
         return;
     }
-    const std::vector<TRing> polygons = SplitAtAntimeridian(result.Outline);
+    SplitAtAntimeridian(result.Outline, polygons);
     if (polygons.size() == 1) {
         output += "{\"type\":\"Polygon\",\"coordinates\":";
         AppendRings(output, polygons.front(), numbers);
@@ -144,7 +145,7 @@ public:
         if (!result.Failed())
             AppendBoundingBox(output, result.Outline, m_numbers);
         output += "\"geometry\":";
-        AppendGeometry(output, result, m_numbers);
+        AppendGeometry(output, result, m_numbers, m_polygons);
         output += ",\"properties\":";
         AppendProperties(output, input, result, m_name);
         output += '}';
@@ -159,6 +160,7 @@ private:
     bool m_written = false;
     std::string m_name;
     TNumberTexts m_numbers;
+    std::vector<TRing> m_polygons;
 };
 
 } // namespace

@@ -60,12 +60,12 @@ public:
         output += "</styleUrl>";
         // Split at the antimeridian as in geojson: a ring whose longitudes
         // jump from 180 to -180 would read as one around the whole globe.
-        const std::vector<TRing> polygons = SplitAtAntimeridian(result.Outline);
-        if (polygons.size() > 1)
+        SplitAtAntimeridian(result.Outline, m_polygons);
+        if (m_polygons.size() > 1)
             output += MultiOpening;
-        for (const TRing& ring : polygons)
+        for (const TRing& ring : m_polygons)
             AppendPolygon(output, ring);
-        if (polygons.size() > 1)
+        if (m_polygons.size() > 1)
             output += MultiClosing;
         output += "</Placemark>\n";
 
@@ -127,6 +127,7 @@ private:
         }
     }
 
+    std::vector<TRing> m_polygons;
     std::string m_name;
     std::string m_lon;
     std::string m_lat;

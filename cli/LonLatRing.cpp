@@ -75,7 +75,12 @@ double NormalLongitude(double lon) {
     return std::remainder(lon, FullTurn);
 }
 
-std::vector<TRing> SplitAtAntimeridian(TRing ring) {
+void SplitAtAntimeridian(const TRing& outline, std::vector<TRing>& parts) {
+    // Most rings stay in one band: their copy reuses the storage of the line
+    // before, so that a long run allocates nothing for them.
+    parts.resize(1);
+    TRing& ring = parts.front();
+    ring.assign(outline.begin(), outline.end());
     // Negative extents swap the sides of the rectangle and turn the ring round.
     if (SignedArea(ring) < 0)
         std::reverse(ring.begin(), ring.end());
@@ -89,11 +94,11 @@ std::vector<TRing> SplitAtAntimeridian(TRing ring) {
     if (firstBand == lastBand) {
         for (TLonLat& point : ring)
             point.Lon -= firstBand * FullTurn;
-        return {ring};
+        return;
     }
 
     const std::vector<TLonLat> open(ring.begin(), ring.end() - 1);
-    std::vector<TRing> parts;
+    parts.clear();
     for (double band = firstBand; band <= lastBand; ++band) {
         const double low = band * FullTurn - HalfTurn;
         const double high = band * FullTurn + HalfTurn;
@@ -106,7 +111,6 @@ std::vector<TRing> SplitAtAntimeridian(TRing ring) {
         if (closed.size() >= MinRingPoints)
             parts.push_back(std::move(closed));
     }
-    return parts;
 }
 
 bool IsClosing(const TRing& ring, std::size_t i) {

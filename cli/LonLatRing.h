@@ -27,7 +27,8 @@ double NormalLongitude(double lon);
 // The ring as polygons inside -180..180 that run counter-clockwise: one where
 // the ring stays inside one 360-degree band, else one per band it reaches,
 // cut along the antimeridian. Together they hold every corner of the ring.
-std::vector<TRing> SplitAtAntimeridian(TRing ring);
+// Written into `parts`, whose storage is reused from line to line.
+void SplitAtAntimeridian(const TRing& ring, std::vector<TRing>& parts);
 
 // Whether ring[i] is the last point and the same as the first: the one a
 // writer may copy the first point's text for.
