@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -22,24 +23,26 @@ constexpr char Printable(char c) {
     return control ? '?' : c;
 }
 
-// What a byte asks of its field: quotes around it, a change of the byte.
-constexpr unsigned char Quoted = 1, Changed = 2;
+// What a byte asks of its field: quotes around it, a second quote, a
+// replacement.
+constexpr unsigned char Quoted = 1, Doubled = 2, Replaced = 4;
 
 constexpr std::array<unsigned char, 256> MakeByteNeeds() {
     std::array<unsigned char, 256> needs{};
     for (std::size_t c = 0; c < needs.size(); ++c) {
         if (Printable(static_cast<char>(c)) != static_cast<char>(c))
-            needs[c] = Changed;
+            needs[c] = Replaced;
     }
     needs[static_cast<unsigned char>(',')] = Quoted;
-    needs[static_cast<unsigned char>('"')] = Quoted | Changed;
+    needs[static_cast<unsigned char>('"')] = Quoted | Doubled;
     return needs;
 }
 constexpr std::array<unsigned char, 256> ByteNeeds = MakeByteNeeds();
 
 // A field with a comma or quote is quoted, its quotes doubled. Every corner
-// text holds a quote, the seconds' mark, so the quoted field is written in
-// place into room for the worst case and trimmed after.
+// text holds a quote, the seconds' mark: a field without control bytes is
+// copied in runs between its quotes, written in place into room for the
+// worst case and trimmed after.
 void AppendField(std::string& output, std::string_view text) {
     unsigned char needs = 0;
     for (const char c : text)
@@ -53,10 +56,22 @@ void AppendField(std::string& output, std::string_view text) {
     char* out = output.data() + start;
     if (needs & Quoted)
         *out++ = '"';
-    for (const char c : text) {
-        if (c == '"')
+    if (needs & Replaced) {
+        for (const char c : text) {
+            if (c == '"')
+                *out++ = '"';
+            *out++ = Printable(c);
+        }
+    } else {
+        std::string_view rest = text;
+        for (std::size_t quote; (quote = rest.find('"')) != std::string_view::npos;) {
+            std::memcpy(out, rest.data(), quote + 1);
+            out += quote + 1;
             *out++ = '"';
-        *out++ = Printable(c);
+            rest.remove_prefix(quote + 1);
+        }
+        std::memcpy(out, rest.data(), rest.size());
+        out += rest.size();
     }
     if (needs & Quoted)
         *out++ = '"';

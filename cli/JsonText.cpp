@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -37,22 +38,36 @@ char NamedEscape(char c) {
     }
 }
 
+constexpr std::array<bool, 256> MakeEscaped() {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < FirstPrintable; ++c)
+        escaped[c] = true;
+    escaped[static_cast<unsigned char>('"')] = true;
+    escaped[static_cast<unsigned char>('\\')] = true;
+    return escaped;
+}
+constexpr std::array<bool, 256> Escaped = MakeEscaped();
+
 } // namespace
 
 // Written in place into room for the worst case, every byte a \u escape,
-// and trimmed after: every corner text holds a quote, the seconds' mark.
+// and trimmed after; the runs between escapes are copied whole: every
+// corner text holds a quote, the seconds' mark.
 void AppendJsonString(std::string& output, std::string_view text) {
     constexpr std::size_t LongestEscape = 6; // \u00XX
     const std::size_t start = output.size();
     output.resize(start + LongestEscape * text.size() + 2);
     char* out = output.data() + start;
     *out++ = '"';
-    for (const char c : text) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= FirstPrintable && c != '"' && c != '\\') {
-            *out++ = c;
+        if (!Escaped[byte])
             continue;
-        }
+        std::memcpy(out, text.data() + plain, i - plain);
+        out += i - plain;
+        plain = i + 1;
         *out++ = '\\';
         const char named = NamedEscape(c);
         if (named != 0) {
@@ -65,6 +80,8 @@ void AppendJsonString(std::string& output, std::string_view text) {
         *out++ = HexDigits[byte >> NibbleBits];
         *out++ = HexDigits[byte & NibbleMask];
     }
+    std::memcpy(out, text.data() + plain, text.size() - plain);
+    out += text.size() - plain;
     *out++ = '"';
     output.resize(static_cast<std::size_t>(out - output.data()));
 }
