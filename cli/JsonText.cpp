@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -65,7 +65,7 @@ void AppendJsonString(std::string& output, std::string_view text) {
         const auto byte = static_cast<unsigned char>(c);
         if (!Escaped[byte])
             continue;
-        std::memcpy(out, text.data() + plain, i - plain);
+        std::copy(text.data() + plain, text.data() + i, out);
         out += i - plain;
         plain = i + 1;
         *out++ = '\\';
@@ -80,8 +80,8 @@ void AppendJsonString(std::string& output, std::string_view text) {
         *out++ = HexDigits[byte >> NibbleBits];
         *out++ = HexDigits[byte & NibbleMask];
     }
-    std::memcpy(out, text.data() + plain, text.size() - plain);
-    out += text.size() - plain;
+    // Not memcpy: an empty view may have no data at all.
+    out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(plain), text.end(), out);
     *out++ = '"';
     output.resize(static_cast<std::size_t>(out - output.data()));
 }
