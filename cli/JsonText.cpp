@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -91,8 +93,23 @@ void AppendJsonNumber(std::string& output, double value) {
         output += "null";
         return;
     }
+    // A whole number below 10^15, as extents mostly are, is its own shortest
+    // text: no other number of as few digits lies within half a unit in the
+    // last place of it. The library then writes its digits and ".0"
+    // ("200.0", "-0.0"), which is written here without its digit search.
+    constexpr double LargestPlainWhole = 1e15;
+    if (std::fabs(value) < LargestPlainWhole && value == std::trunc(value)) {
+        if (std::signbit(value))
+            output += '-';
+        char text[NumberChars];
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(std::fabs(value)));
+        output.append(text, end);
+        output += ".0";
+        return;
+    }
     // The digits of the library's dump, from the routine it calls itself, so
-    // that the properties read as they always have (200.0, 1e-05), without
+    // that the properties read as they always have (55.75, 1e-05), without
     // a document and a serializer per number.
     char text[NumberChars];
     const char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
