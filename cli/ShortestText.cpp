@@ -46,18 +46,37 @@ constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
 }
 constexpr std::array<std::uint64_t, 20> PowersOfTen = MakePowersOfTen();
 
-constexpr int MaxScale = 21;
+// For each binary exponent of the path, the power of ten that scales its
+// numbers to 17 or 18 digits, times 2^64 over the 2^(52 - binary + 2) that
+// divides four times the mantissa: the scaled value, its halfway points and
+// their quotients then come out in the high word of one product and their
+// remainders in the low word, with no shifts. 10^scale holds 2^scale, which
+// covers the exponents below -10, where the factor of two is a divisor.
+struct TScaling {
+    TWide Power;
+    int Scale;
+};
 
-constexpr std::array<TWide, MaxScale + 1> MakeWidePowersOfTen() {
-    std::array<TWide, MaxScale + 1> powers{};
-    TWide power = 1;
-    for (TWide& p : powers) {
-        p = power;
-        power *= 10;
+constexpr int ScalingCount = LargestBinaryExponent - SmallestBinaryExponent + 1;
+constexpr int WordBits = 64;
+
+constexpr std::array<TScaling, ScalingCount> MakeScalings() {
+    std::array<TScaling, ScalingCount> scalings{};
+    for (int i = 0; i < ScalingCount; ++i) {
+        const int binary = SmallestBinaryExponent + i;
+        const int scale = ScaledDigits - (((binary + 1) * Log10Of2Scaled) >> Log10Of2Shift);
+        TWide power = 1;
+        for (int k = 0; k < scale; ++k)
+            power *= 10;
+        const int up = WordBits - (MantissaBits - binary + 2);
+        const TWide scaled = up >= 0 ? power << up : power >> -up;
+        if (up < 0 && scaled << -up != power)
+            throw "a scaling is not whole"; // stops the constant evaluation
+        scalings[static_cast<std::size_t>(i)] = {scaled, scale};
     }
-    return powers;
+    return scalings;
 }
-constexpr std::array<TWide, MaxScale + 1> WidePowersOfTen = MakeWidePowersOfTen();
+constexpr std::array<TScaling, ScalingCount> Scalings = MakeScalings();
 
 // 1233 / 2^12 is just above log10 2, so the estimate is the count or one less.
 constexpr int Log10Of2Over4096 = 1233;
@@ -163,34 +182,32 @@ struct TDecimal {
     int Exponent;         // of the last digit
 };
 
-// The shortest decimal that reads back as m * 2^-shift, the one nearest to
+// The shortest decimal that reads back as m * 2^(binary - 52), the one nearest to
 // it where several are as short, a tie to the even one.
-TDecimal ShortestDecimal(std::uint64_t m, int shift, bool lowerGapHalved) {
-    const int s = shift + 2;
-    // floor(log10(value)) or one more.
-    const int binary = MantissaBits - shift;
-    const int log10Estimate = ((binary + 1) * Log10Of2Scaled) >> Log10Of2Shift;
-    const int scale = ScaledDigits - log10Estimate;
-    const TWide power = WidePowersOfTen[static_cast<std::size_t>(scale)];
+TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
+    const TScaling& scaling = Scalings[static_cast<std::size_t>(binary - SmallestBinaryExponent)];
+    const TWide power = scaling.Power;
+    const int scale = scaling.Scale;
     // Four times the value and its halfway points, so that all are whole.
     const TWide value = TWide{4 * m} * power;
     const TWide low = value - (lowerGapHalved ? power : 2 * power);
     const TWide high = value + 2 * power;
-    const TWide mask = (TWide{1} << s) - 1;
+    const auto quotient = [](TWide n) { return static_cast<std::uint64_t>(n >> WordBits); };
+    const auto remainder = [](TWide n) { return static_cast<std::uint64_t>(n); };
     // A halfway point reads back as the even one of its two neighbours.
     const bool inclusive = m % 2 == 0;
-    std::uint64_t first = static_cast<std::uint64_t>(low >> s);
-    if ((low & mask) != 0 || !inclusive)
+    std::uint64_t first = quotient(low);
+    if (remainder(low) != 0 || !inclusive)
         ++first;
-    std::uint64_t last = static_cast<std::uint64_t>(high >> s);
-    if ((high & mask) == 0 && !inclusive)
+    std::uint64_t last = quotient(high);
+    if (remainder(high) == 0 && !inclusive)
         --last;
     // The value itself loses the same digits, the last one kept apart and
     // the ones below it folded into `sticky`, to round it where several
     // shortest texts read back alike. The interval is 11 to 111 units wide
     // here, so this runs at most three times.
-    std::uint64_t nearest = static_cast<std::uint64_t>(value >> s);
-    const TWide rest = value & mask;
+    std::uint64_t nearest = quotient(value);
+    const std::uint64_t rest = remainder(value);
     bool sticky = rest != 0;
     std::uint64_t lastDropped = 0;
     int dropped = 0;
@@ -214,7 +231,7 @@ TDecimal ShortestDecimal(std::uint64_t m, int shift, bool lowerGapHalved) {
     // What was dropped against half a unit of the last kept digit.
     int versusHalf;
     if (dropped == 0) {
-        const TWide half = TWide{1} << (s - 1);
+        const std::uint64_t half = std::uint64_t{1} << (WordBits - 1);
         versusHalf = rest < half ? -1 : rest > half ? 1 : 0;
     } else {
         constexpr std::uint64_t HalfDigit = 5;
@@ -292,11 +309,10 @@ char* WriteShortest(char* out, double value) {
     if (bits >> 63)
         *out++ = '-';
     const std::uint64_t fraction = bits & MantissaMask;
-    const int shift = MantissaBits - binary;
     // A power of two is twice as far from the number below it as from the
     // one above, unless it is the smallest normal number.
     const bool lowerGapHalved = fraction == 0 && biased > 1;
-    return WriteDecimal(out, ShortestDecimal(HiddenBit | fraction, shift, lowerGapHalved));
+    return WriteDecimal(out, ShortestDecimal(HiddenBit | fraction, binary, lowerGapHalved));
 }
 
 void AppendShortest(std::string& output, double value) {
