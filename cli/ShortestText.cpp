@@ -129,15 +129,16 @@ void StoreWord(char* out, std::uint64_t word) {
                            (BitsPerChar * (WordChars - count)));
         return out + count;
     }
+    // Sixteen or seventeen digits are as likely as each other in numbers
+    // like coordinates, so both are written without a branch: the first of
+    // seventeen alone, where sixteen or fewer put a zero the middle group
+    // then covers.
     const std::uint64_t high = n / HundredMillion;
-    if (count <= 2 * WordChars) {
-        StoreWord(out, EightDigits(static_cast<std::uint32_t>(high)) >>
-                           (BitsPerChar * (2 * WordChars - count)));
-    } else {
-        // Seventeen digits: the first one alone.
-        *out = static_cast<char>('0' + high / HundredMillion);
-        StoreWord(out + 1, EightDigits(static_cast<std::uint32_t>(high % HundredMillion)));
-    }
+    const int middleCount = count <= 2 * WordChars ? count - WordChars : WordChars;
+    *out = static_cast<char>('0' + high / HundredMillion);
+    StoreWord(out + (count - WordChars - middleCount),
+              EightDigits(static_cast<std::uint32_t>(high % HundredMillion)) >>
+                  (BitsPerChar * (WordChars - middleCount)));
     StoreWord(out + count - WordChars, EightDigits(static_cast<std::uint32_t>(n % HundredMillion)));
     return out + count;
 }
@@ -306,8 +307,9 @@ char* WriteShortest(char* out, double value) {
         const auto [end, error] = std::to_chars(out, out + MaxShortestChars, value);
         return end;
     }
-    if (bits >> 63)
-        *out++ = '-';
+    // The sign is as likely either way: written always, kept or not.
+    *out = '-';
+    out += bits >> 63;
     const std::uint64_t fraction = bits & MantissaMask;
     // A power of two is twice as far from the number below it as from the
     // one above, unless it is the smallest normal number.
