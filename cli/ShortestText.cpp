@@ -205,7 +205,7 @@ TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
         --last;
     // The value itself loses the same digits, the last one kept apart and
     // the ones below it folded into `sticky`, to round it where several
-    // shortest texts read back alike. The interval is 11 to 111 units wide
+    // shortest texts read back alike. The interval is under 111 units wide
     // here, so this runs at most three times.
     std::uint64_t nearest = quotient(value);
     const std::uint64_t rest = remainder(value);
