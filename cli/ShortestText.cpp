@@ -1,6 +1,5 @@
 #include "ShortestText.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -47,18 +46,37 @@ constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
 }
 constexpr std::array<std::uint64_t, 20> PowersOfTen = MakePowersOfTen();
 
-constexpr int MaxScale = 21;
+// For each binary exponent of the path, the power of ten that scales its
+// numbers to 17 or 18 digits, times 2^64 over the 2^(52 - binary + 2) that
+// divides four times the mantissa: the scaled value, its halfway points and
+// their quotients then come out in the high word of one product and their
+// remainders in the low word, with no shifts. 10^scale holds 2^scale, which
+// covers the exponents below -10, where the factor of two is a divisor.
+struct TScaling {
+    TWide Power;
+    int Scale;
+};
 
-constexpr std::array<TWide, MaxScale + 1> MakeWidePowersOfTen() {
-    std::array<TWide, MaxScale + 1> powers{};
-    TWide power = 1;
-    for (TWide& p : powers) {
-        p = power;
-        power *= 10;
+constexpr int ScalingCount = LargestBinaryExponent - SmallestBinaryExponent + 1;
+constexpr int WordBits = 64;
+
+constexpr std::array<TScaling, ScalingCount> MakeScalings() {
+    std::array<TScaling, ScalingCount> scalings{};
+    for (int i = 0; i < ScalingCount; ++i) {
+        const int binary = SmallestBinaryExponent + i;
+        const int scale = ScaledDigits - (((binary + 1) * Log10Of2Scaled) >> Log10Of2Shift);
+        TWide power = 1;
+        for (int k = 0; k < scale; ++k)
+            power *= 10;
+        const int up = WordBits - (MantissaBits - binary + 2);
+        const TWide scaled = up >= 0 ? power << up : power >> -up;
+        if (up < 0 && scaled << -up != power)
+            throw "a scaling is not whole"; // stops the constant evaluation
+        scalings[static_cast<std::size_t>(i)] = {scaled, scale};
     }
-    return powers;
+    return scalings;
 }
-constexpr std::array<TWide, MaxScale + 1> WidePowersOfTen = MakeWidePowersOfTen();
+constexpr std::array<TScaling, ScalingCount> Scalings = MakeScalings();
 
 // 1233 / 2^12 is just above log10 2, so the estimate is the count or one less.
 constexpr int Log10Of2Over4096 = 1233;
@@ -71,44 +89,93 @@ int DigitCount(std::uint64_t n) {
            (estimate < 20 && n >= PowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
 }
 
-// Eight digits, zeros in front, all at once: the number is split into two
-// halves of four digits, each half into two pairs, each pair into its two
-// digits, every split done on all lanes of one 64-bit word by multiplying
-// with a reciprocal. n / 100 == (n * 10486) >> 20 for n < 10^4, and n / 10
+constexpr int WordChars = 8;
+
+void StoreWord(char* out, std::uint64_t word) {
+    static_assert(std::endian::native == std::endian::little, "digits are stored low byte first");
+    std::memcpy(out, &word, sizeof word);
+}
+
+// Eight digits, zeros in front, as the eight characters of one word, first
+// character in the low byte: the number is split into two halves of four
+// digits, each half into two pairs, each pair into its two digits, every
+// split done on all lanes of one 64-bit word by multiplying with a
+// reciprocal. n / 100 == (n * 10486) >> 20 for n < 10^4, and n / 10
 // == (n * 103) >> 10 for n < 100; the lanes are wide enough that no
 // product reaches the next.
-void WriteEight(char* out, std::uint32_t n) {
+[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint32_t n) {
     constexpr std::uint32_t TenThousand = 10000;
     constexpr std::uint64_t Hundredth = 10486, HundredthShift = 20;
     constexpr std::uint64_t Tenth = 103, TenthShift = 10;
     constexpr std::uint64_t HundredsMask = 0x0000007F0000007F;
     constexpr std::uint64_t TensMask = 0x000F000F000F000F;
     constexpr std::uint64_t AsciiZeros = 0x3030303030303030;
-    static_assert(std::endian::native == std::endian::little, "digits are stored low byte first");
     const std::uint64_t halves = (n / TenThousand) | (std::uint64_t{n % TenThousand} << 32);
     const std::uint64_t hundreds = ((halves * Hundredth) >> HundredthShift) & HundredsMask;
     const std::uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
     const std::uint64_t tens = ((pairs * Tenth) >> TenthShift) & TensMask;
-    const std::uint64_t digits = (tens | ((pairs - 10 * tens) << 8)) + AsciiZeros;
-    std::memcpy(out, &digits, sizeof digits);
+    return (tens | ((pairs - 10 * tens) << 8)) + AsciiZeros;
 }
 
-// The last `count` digits of n < 10^20, zeros in front where it has fewer;
-// only the groups of eight that hold them are formed.
-char* WriteDigits(char* out, std::uint64_t n, int count) {
+// The `count` (1 to 17) digits of n, written as whole words: the leading
+// group shifted so that its zeros in front fall away, the others stored
+// to end where the text ends. Stores up to WordChars characters from `out`
+// even where the text is shorter.
+[[gnu::always_inline]] inline char* WriteDigits(char* out, std::uint64_t n, int count) {
     constexpr std::uint64_t HundredMillion = 100000000;
-    constexpr int Group = 8;
-    constexpr int Width = 3 * Group;
-    char digits[Width];
-    WriteEight(digits + 2 * Group, static_cast<std::uint32_t>(n % HundredMillion));
-    if (count > Group) {
-        const std::uint64_t rest = n / HundredMillion;
-        WriteEight(digits + Group, static_cast<std::uint32_t>(rest % HundredMillion));
-        if (count > 2 * Group)
-            WriteEight(digits, static_cast<std::uint32_t>(rest / HundredMillion));
+    constexpr int BitsPerChar = 8;
+    if (count <= WordChars) {
+        StoreWord(out, EightDigits(static_cast<std::uint32_t>(n)) >>
+                           (BitsPerChar * (WordChars - count)));
+        return out + count;
     }
-    std::memcpy(out, digits + Width - count, static_cast<std::size_t>(count));
+    // Sixteen or seventeen digits are as likely as each other in numbers
+    // like coordinates, so both are written without a branch: the first of
+    // seventeen alone, where sixteen or fewer put a zero the middle group
+    // then covers.
+    const std::uint64_t high = n / HundredMillion;
+    const int middleCount = count <= 2 * WordChars ? count - WordChars : WordChars;
+    *out = static_cast<char>('0' + high / HundredMillion);
+    StoreWord(out + (count - WordChars - middleCount),
+              EightDigits(static_cast<std::uint32_t>(high % HundredMillion)) >>
+                  (BitsPerChar * (WordChars - middleCount)));
+    StoreWord(out + count - WordChars, EightDigits(static_cast<std::uint32_t>(n % HundredMillion)));
     return out + count;
+}
+
+// Strips the zeros at the end of n > 0 and returns how many there were.
+// Whether 10^k divides n is read off n times the inverse of 5^k modulo
+// 2^64: exactly the multiples of 5^k come out as their quotient, at most
+// (2^64 - 1) / 5^k, and rotating right by k moves any of the quotient's
+// low bits that 2^k does not divide to the top. So the rotated product
+// is at most (2^64 - 1) / 10^k just where 10^k divides n, and is then
+// n / 10^k. Steps of 16, 8, 4, 2 and 1 strip any count below 32.
+int StripZeros(std::uint64_t& n) {
+    constexpr auto InverseOfFive = [](int k) {
+        std::uint64_t odd = 1;
+        for (int i = 0; i < k; ++i)
+            odd *= 5;
+        // Newton's step doubles the correct low bits; odd * odd == 1 mod 8.
+        std::uint64_t inverse = odd;
+        for (int i = 0; i < 5; ++i)
+            inverse *= 2 - odd * inverse;
+        return inverse;
+    };
+    int zeros = 0;
+    const auto step = [&](int k, std::uint64_t inverse, std::uint64_t limit) {
+        const std::uint64_t quotient = std::rotr(n * inverse, k);
+        const bool divides = quotient <= limit;
+        n = divides ? quotient : n;
+        zeros += divides ? k : 0;
+    };
+    constexpr std::uint64_t All = ~std::uint64_t{0};
+    constexpr int Steps[] = {16, 8, 4, 2, 1};
+    step(Steps[0], InverseOfFive(Steps[0]), All / PowersOfTen[Steps[0]]);
+    step(Steps[1], InverseOfFive(Steps[1]), All / PowersOfTen[Steps[1]]);
+    step(Steps[2], InverseOfFive(Steps[2]), All / PowersOfTen[Steps[2]]);
+    step(Steps[3], InverseOfFive(Steps[3]), All / PowersOfTen[Steps[3]]);
+    step(Steps[4], InverseOfFive(Steps[4]), All / PowersOfTen[Steps[4]]);
+    return zeros;
 }
 
 struct TDecimal {
@@ -116,37 +183,36 @@ struct TDecimal {
     int Exponent;         // of the last digit
 };
 
-// The shortest decimal that reads back as m * 2^-shift, the one nearest to
+// The shortest decimal that reads back as m * 2^(binary - 52), the one nearest to
 // it where several are as short, a tie to the even one.
-TDecimal ShortestDecimal(std::uint64_t m, int shift, bool lowerGapHalved) {
-    const int s = shift + 2;
-    // floor(log10(value)) or one more.
-    const int binary = MantissaBits - shift;
-    const int log10Estimate = ((binary + 1) * Log10Of2Scaled) >> Log10Of2Shift;
-    const int scale = ScaledDigits - log10Estimate;
-    const TWide power = WidePowersOfTen[static_cast<std::size_t>(scale)];
+TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
+    const TScaling& scaling = Scalings[static_cast<std::size_t>(binary - SmallestBinaryExponent)];
+    const TWide power = scaling.Power;
+    const int scale = scaling.Scale;
     // Four times the value and its halfway points, so that all are whole.
     const TWide value = TWide{4 * m} * power;
     const TWide low = value - (lowerGapHalved ? power : 2 * power);
     const TWide high = value + 2 * power;
-    const TWide mask = (TWide{1} << s) - 1;
+    const auto quotient = [](TWide n) { return static_cast<std::uint64_t>(n >> WordBits); };
+    const auto remainder = [](TWide n) { return static_cast<std::uint64_t>(n); };
     // A halfway point reads back as the even one of its two neighbours.
     const bool inclusive = m % 2 == 0;
-    std::uint64_t first = static_cast<std::uint64_t>(low >> s);
-    if ((low & mask) != 0 || !inclusive)
+    std::uint64_t first = quotient(low);
+    if (remainder(low) != 0 || !inclusive)
         ++first;
-    std::uint64_t last = static_cast<std::uint64_t>(high >> s);
-    if ((high & mask) == 0 && !inclusive)
+    std::uint64_t last = quotient(high);
+    if (remainder(high) == 0 && !inclusive)
         --last;
     // The value itself loses the same digits, the last one kept apart and
     // the ones below it folded into `sticky`, to round it where several
-    // shortest texts read back alike.
-    std::uint64_t nearest = static_cast<std::uint64_t>(value >> s);
-    const TWide rest = value & mask;
+    // shortest texts read back alike. The interval is under 111 units wide
+    // here, so this runs at most three times.
+    std::uint64_t nearest = quotient(value);
+    const std::uint64_t rest = remainder(value);
     bool sticky = rest != 0;
     std::uint64_t lastDropped = 0;
     int dropped = 0;
-    for (;;) {
+    while (first < last) {
         const std::uint64_t nextFirst = (first + 9) / 10;
         const std::uint64_t nextLast = last / 10;
         if (nextFirst > nextLast)
@@ -158,12 +224,15 @@ TDecimal ShortestDecimal(std::uint64_t m, int shift, bool lowerGapHalved) {
         nearest /= 10;
         ++dropped;
     }
-    if (first == last)
+    // One number left: it loses a digit exactly when that digit is a zero.
+    if (first == last) {
+        dropped += StripZeros(first);
         return {first, dropped - scale};
+    }
     // What was dropped against half a unit of the last kept digit.
     int versusHalf;
     if (dropped == 0) {
-        const TWide half = TWide{1} << (s - 1);
+        const std::uint64_t half = std::uint64_t{1} << (WordBits - 1);
         versusHalf = rest < half ? -1 : rest > half ? 1 : 0;
     } else {
         constexpr std::uint64_t HalfDigit = 5;
@@ -175,14 +244,14 @@ TDecimal ShortestDecimal(std::uint64_t m, int shift, bool lowerGapHalved) {
 }
 
 // As std::to_chars lays the digits out: fixed where that is no longer than
-// scientific, else scientific.
+// scientific, else scientific. The numbers of this path lie between 10^-5
+// and 10^16, so an exponent always takes two digits, a fixed number's
+// whole part at most 16 and its zeros after the point or at the end at
+// most 5.
 char* WriteDecimal(char* out, TDecimal decimal) {
     const int count = DigitCount(decimal.Digits);
     const int exponent10 = count - 1 + decimal.Exponent;
-    const int exponentDigits =
-        std::max(MinExponentDigits,
-                 DigitCount(static_cast<std::uint64_t>(exponent10 < 0 ? -exponent10 : exponent10)));
-    const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + exponentDigits;
+    const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + MinExponentDigits;
     int fixedLength;
     if (decimal.Exponent >= 0)
         fixedLength = count + decimal.Exponent;
@@ -193,37 +262,39 @@ char* WriteDecimal(char* out, TDecimal decimal) {
     if (fixedLength <= scientificLength) {
         if (decimal.Exponent >= 0) {
             out = WriteDigits(out, decimal.Digits, count);
-            for (int i = 0; i < decimal.Exponent; ++i)
-                *out++ = '0';
-        } else if (exponent10 >= 0) {
-            const int whole = exponent10 + 1;
-            char* start = out;
-            out = WriteDigits(out + 1, decimal.Digits, count);
-            // Moves the whole part one place left to open the point.
-            for (int i = 0; i < whole; ++i)
-                start[i] = start[i + 1];
-            start[whole] = '.';
-        } else {
-            *out++ = '0';
-            *out++ = '.';
-            for (int i = 0; i < -exponent10 - 1; ++i)
-                *out++ = '0';
-            out = WriteDigits(out, decimal.Digits, count);
+            std::memcpy(out, "00000000", WordChars);
+            return out + decimal.Exponent;
         }
-        return out;
+        if (exponent10 >= 0) {
+            // The fraction, at most 16 digits, moves one place on to open
+            // the point.
+            constexpr std::size_t FractionChars = 2 * WordChars;
+            const int whole = exponent10 + 1;
+            WriteDigits(out, decimal.Digits, count);
+            char fraction[FractionChars];
+            std::memcpy(fraction, out + whole, FractionChars);
+            std::memcpy(out + whole + 1, fraction, FractionChars);
+            out[whole] = '.';
+            return out + count + 1;
+        }
+        std::memcpy(out, "0.000000", WordChars);
+        return WriteDigits(out + 1 - exponent10, decimal.Digits, count);
     }
-    char digits[MaxShortestChars];
-    WriteDigits(digits, decimal.Digits, count);
-    *out++ = digits[0];
+    WriteDigits(out + 1, decimal.Digits, count);
+    // The first digit moves one place back, before the point.
+    out[0] = out[1];
     if (count > 1) {
-        *out++ = '.';
-        for (int i = 1; i < count; ++i)
-            *out++ = digits[i];
+        out[1] = '.';
+        out += count + 1;
+    } else {
+        ++out;
     }
-    *out++ = 'e';
-    *out++ = exponent10 < 0 ? '-' : '+';
-    return WriteDigits(out, static_cast<std::uint64_t>(exponent10 < 0 ? -exponent10 : exponent10),
-                       exponentDigits);
+    const int magnitude = exponent10 < 0 ? -exponent10 : exponent10;
+    out[0] = 'e';
+    out[1] = exponent10 < 0 ? '-' : '+';
+    out[2] = static_cast<char>('0' + magnitude / 10);
+    out[3] = static_cast<char>('0' + magnitude % 10);
+    return out + 2 + MinExponentDigits;
 }
 
 } // namespace
@@ -236,14 +307,14 @@ char* WriteShortest(char* out, double value) {
         const auto [end, error] = std::to_chars(out, out + MaxShortestChars, value);
         return end;
     }
-    if (bits >> 63)
-        *out++ = '-';
+    // The sign is as likely either way: written always, kept or not.
+    *out = '-';
+    out += bits >> 63;
     const std::uint64_t fraction = bits & MantissaMask;
-    const int shift = MantissaBits - binary;
     // A power of two is twice as far from the number below it as from the
     // one above, unless it is the smallest normal number.
     const bool lowerGapHalved = fraction == 0 && biased > 1;
-    return WriteDecimal(out, ShortestDecimal(HiddenBit | fraction, shift, lowerGapHalved));
+    return WriteDecimal(out, ShortestDecimal(HiddenBit | fraction, binary, lowerGapHalved));
 }
 
 void AppendShortest(std::string& output, double value) {

@@ -9,9 +9,14 @@
 #include <string>
 
 // Longest text either path writes: "-2.2250738585072014e-308".
-constexpr std::size_t MaxShortestChars = 24;
+constexpr std::size_t LongestShortestText = 24;
+
+// Room the writer needs: more than the text, as it stores whole words of
+// digits and moves a fraction as one block, past the end of what it keeps.
+constexpr std::size_t MaxShortestChars = 40;
 
 // Writes into `out`, which must hold MaxShortestChars; returns the end.
+// Characters past the end are left undefined.
 // 55.75 -> "55.75", 1e-05 -> "1e-05", 1000000 -> "1e+06", -0 -> "-0".
 char* WriteShortest(char* out, double value);
 

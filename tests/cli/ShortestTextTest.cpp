@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -87,6 +91,77 @@ TEST(AppendShortest, AgreesWithTheLibraryOnRandomNumbers) {
                 SCOPED_TRACE(Library(value));
                 ASSERT_EQ(Ours(value), Library(value));
             }
+        }
+    }
+}
+
+// Every digit count with the point at every place the fast path lays out,
+// from scientific below 10^-4 through fixed fractions to whole numbers with
+// zeros at the end, and the neighbours of each: the digits are stored as
+// whole words and the fraction moved as one block, so each length and
+// each split of whole part and fraction is a case of its own.
+TEST(AppendShortest, AgreesWithTheLibraryForEveryLengthAndPointPlace) {
+    constexpr std::string_view Digits = "98765432109876543";
+    for (std::size_t count = 1; count <= Digits.size(); ++count) {
+        for (int exponent = -7; exponent <= 17; ++exponent) {
+            const std::string text =
+                std::string(Digits.substr(0, count)) + "e" + std::to_string(exponent - 1);
+            const double base = std::strtod(text.c_str(), nullptr);
+            for (const double value :
+                 {base, std::nextafter(base, 0.0), std::nextafter(base, 1e300), -base}) {
+                SCOPED_TRACE(Library(value));
+                ASSERT_EQ(Ours(value), Library(value));
+            }
+        }
+    }
+}
+
+// Around each power of ten the digit count and the layout change, inside
+// the fast path and on both sides of its ends.
+TEST(AppendShortest, AgreesWithTheLibraryAroundEachPowerOfTen) {
+    for (int exponent = -8; exponent <= 18; ++exponent) {
+        const double power = std::pow(10.0, exponent);
+        double below = power, above = power;
+        for (int step = 0; step < 3; ++step) {
+            for (const double value : {below, above, -below, -above}) {
+                SCOPED_TRACE(Library(value));
+                ASSERT_EQ(Ours(value), Library(value));
+            }
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 1e300);
+        }
+    }
+}
+
+// The writer may store past the end of its text, but never past the room
+// it asks for nor before where it starts, and never a text longer than
+// the longest.
+TEST(AppendShortest, WritesOnlyInsideItsRoom) {
+    constexpr char Guard = '#';
+    constexpr std::size_t Margin = 16;
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> degrees(-180, 180);
+    std::vector<double> values = {-2.2250738585072014e-308,
+                                  -0.00012345678901234567,
+                                  -1.2345678901234567e-05,
+                                  -123456789012345.67,
+                                  -9007199254740991.0,
+                                  -1e15,
+                                  -0.1,
+                                  5e-324};
+    for (int i = 0; i < 10000; ++i)
+        values.push_back(degrees(random) / std::pow(10.0, i % 8));
+    for (const double value : values) {
+        std::array<char, Margin + MaxShortestChars + Margin> buffer;
+        buffer.fill(Guard);
+        char* const out = buffer.data() + Margin;
+        char* const end = WriteShortest(out, value);
+        SCOPED_TRACE(Library(value));
+        ASSERT_EQ(std::string(out, end), Library(value));
+        ASSERT_LE(static_cast<std::size_t>(end - out), LongestShortestText);
+        for (std::size_t i = 0; i < Margin; ++i) {
+            ASSERT_EQ(buffer[i], Guard);
+            ASSERT_EQ(buffer[Margin + MaxShortestChars + i], Guard);
         }
     }
 }
