@@ -27,7 +27,7 @@ public:
 
 private:
     static constexpr std::size_t Capacity = 8;
-    static constexpr std::size_t TextChars = MaxShortestChars;
+    static constexpr std::size_t TextChars = LongestShortestText;
     struct TEntry {
         std::uint64_t Bits;
         std::array<char, TextChars> Text;
