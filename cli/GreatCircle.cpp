@@ -183,37 +183,92 @@ int EstimatedSteps(double excess, int steps) {
     return estimate < MaxEqualSteps ? static_cast<int>(estimate) : MaxEqualSteps;
 }
 
+// The points of `steps` equal steps of longitude from a to b, one at a time.
+class TLongitudeSteps {
+public:
+    TLongitudeSteps(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side, int steps)
+        : m_lon(a.Degrees.Lon), m_stepLon((b.Degrees.Lon - a.Degrees.Lon) / steps),
+          m_tanA(a.SinLat / a.CosLat), m_tanB(b.SinLat / b.CosLat), m_side(side),
+          m_step(SinCosDouble(m_stepLon * DegreeRadians)) {}
+
+    double StepRadians() const { return m_stepLon * DegreeRadians; }
+
+    // The i-th point, i from 1, in order; its latitude's tangent in `tanLat`.
+    TLonLat Next(int i, double& tanLat) {
+        if (i % StepsPerRestart == 0) {
+            m_along = SinCosDouble(i * m_stepLon * DegreeRadians);
+        } else {
+            m_along = {m_along.Sin * m_step.Cos + m_along.Cos * m_step.Sin,
+                       m_along.Cos * m_step.Cos - m_along.Sin * m_step.Sin};
+        }
+        // sin(lon_b - lon) = sin(side - i steps).
+        const double toB = m_side.Sin * m_along.Cos - m_side.Cos * m_along.Sin;
+        tanLat = (m_tanA * toB + m_tanB * m_along.Sin) / m_side.Sin;
+        return {m_lon + i * m_stepLon, Atan2Double(tanLat, 1) / DegreeRadians};
+    }
+
+private:
+    double m_lon, m_stepLon, m_tanA, m_tanB;
+    TSinCosDouble m_side, m_step;
+    TSinCosDouble m_along = {0, 1}; // of i steps
+};
+
 // Appends the points strictly between a and b for `steps` equal steps of
 // longitude; returns the largest StrayExcess of the steps.
 double AppendEqualSteps(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side, int steps,
                         double sinTolerance, TRing& ring) {
-    const double dLon = b.Degrees.Lon - a.Degrees.Lon;
-    const double tanA = a.SinLat / a.CosLat, tanB = b.SinLat / b.CosLat;
-    const double stepLon = dLon / steps;
-    const TSinCosDouble step = SinCosDouble(stepLon * DegreeRadians);
-    TSinCosDouble along = {0, 1}; // of i steps
+    TLongitudeSteps points(a, b, side, steps);
     double worst = 0;
     TArcPoint previous = a;
     for (int i = 1; i < steps; ++i) {
-        if (i % StepsPerRestart == 0) {
-            along = SinCosDouble(i * stepLon * DegreeRadians);
-        } else {
-            along = {along.Sin * step.Cos + along.Cos * step.Sin,
-                     along.Cos * step.Cos - along.Sin * step.Sin};
-        }
-        // sin(lon_b - lon) = sin(side - i steps).
-        const double toB = side.Sin * along.Cos - side.Cos * along.Sin;
-        const double tanLat = (tanA * toB + tanB * along.Sin) / side.Sin;
+        double tanLat = 0;
+        const TLonLat degrees = points.Next(i, tanLat);
         const double cosLat = 1 / std::sqrt(1 + tanLat * tanLat);
-        const TArcPoint point = {
-            {a.Degrees.Lon + i * stepLon, Atan2Double(tanLat, 1) / DegreeRadians},
-            tanLat * cosLat,
-            cosLat};
+        const TArcPoint point = {degrees, tanLat * cosLat, cosLat};
         worst = std::fmax(worst, StrayExcess(previous, point, sinTolerance));
         ring.push_back(point.Degrees);
         previous = point;
     }
     return std::fmax(worst, StrayExcess(previous, b, sinTolerance));
+}
+
+// The same points with one bound for all steps at once, from the side's
+// extremes: the steepest tangent of latitude, the largest step in latitude,
+// the largest cosine, and the bend's largest factor G^2 = 32/27. It is never
+// below a step's own bound, so passing it passes every step; it spares the
+// bound per step, which costs as much as the point. Returns its StrayExcess.
+double AppendEqualStepsBounded(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side,
+                               int steps, double sinTolerance, TRing& ring) {
+    constexpr double SteepestBend2 = 32.0 / 27;
+    TLongitudeSteps points(a, b, side, steps);
+    const double tanA = a.SinLat / a.CosLat, tanB = b.SinLat / b.CosLat;
+    double lowestTan = std::fmin(tanA, tanB), highestTan = std::fmax(tanA, tanB);
+    double previousLat = a.Degrees.Lat;
+    double latStep = 0; // degrees
+    for (int i = 1; i < steps; ++i) {
+        double tanLat = 0;
+        const TLonLat point = points.Next(i, tanLat);
+        lowestTan = std::fmin(lowestTan, tanLat);
+        highestTan = std::fmax(highestTan, tanLat);
+        latStep = std::fmax(latStep, std::fabs(point.Lat - previousLat));
+        previousLat = point.Lat;
+        ring.push_back(point);
+    }
+    latStep = std::fmax(latStep, std::fabs(b.Degrees.Lat - previousLat)) * DegreeRadians;
+    const double steepest2 = std::fmax(lowestTan * lowestTan, highestTan * highestTan);
+    // Where the side crosses the equator its nearest cosine is 1.
+    const double flattest2 = (lowestTan < 0) != (highestTan < 0)
+                                 ? 0
+                                 : std::fmin(lowestTan * lowestTan, highestTan * highestTan);
+    const double lonStep = points.StepRadians();
+    const double longest2 = latStep * latStep + lonStep * lonStep / (1 + flattest2);
+    if (!(longest2 <= LongestBoundedLength * LongestBoundedLength))
+        return Unbounded;
+    const double half2 = longest2 / 4;
+    const double arc = half2 / 2 * (1 + half2) * BoundMargin;
+    const double bound2 = steepest2 * SteepestBend2 * arc * arc;
+    const double limit2 = sinTolerance * sinTolerance;
+    return bound2 > limit2 ? bound2 / limit2 : 0;
 }
 
 // Over the two ends and the point half way in longitude, where a side that
@@ -243,6 +298,10 @@ void AppendSide(TArcPoint& a, TArcPoint& b, double sinTolerance, TRing& ring) {
         const std::size_t sideStart = ring.size();
         int steps = EstimatedSteps(excess, 1);
         for (int tries = 0; tries < MaxStepTries && steps > 1; ++tries) {
+            if (!(AppendEqualStepsBounded(a, b, side, steps, sinTolerance, ring) > 1))
+                return;
+            ring.resize(sideStart);
+            // The side's bound is the looser: the steps' own may still pass.
             const double worst = AppendEqualSteps(a, b, side, steps, sinTolerance, ring);
             if (!(worst > 1))
                 return;
