@@ -18,16 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos;
-         start = at + separator.size())
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 bool KeepsLongitudesPastTheAntimeridian(const std::string& wkt) {
     for (const std::string& point : Split(wkt.substr(wkt.find("((")), ", ")) {
         const std::size_t start = point.find_first_not_of('(');

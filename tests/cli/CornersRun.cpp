@@ -8,6 +8,16 @@ TProgramRun RunCorners(const std::string& input, const std::vector<std::string>&
     return RunProgram(command, input);
 }
 
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find(separator, at)) != std::string::npos;
+         at = end + separator.size())
+        parts.push_back(text.substr(at, end - at));
+    parts.push_back(text.substr(at));
+    return parts;
+}
+
 void ExpectSameLines(const std::string& actual, const std::string& expected) {
     std::size_t at = 0, expectedAt = 0, number = 1;
     while (at < actual.size() && expectedAt < expected.size()) {

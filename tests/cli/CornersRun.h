@@ -9,6 +9,9 @@
 // `input` is the whole standard input.
 TProgramRun RunCorners(const std::string& input, const std::vector<std::string>& arguments = {});
 
+// The parts of `text` between the separators; as many as the separators and one.
+std::vector<std::string> Split(const std::string& text, const std::string& separator);
+
 // Expects `actual` to be `expected` byte for byte, line by line, so that a
 // difference names the first line where it is.
 void ExpectSameLines(const std::string& actual, const std::string& expected);

@@ -48,16 +48,6 @@ std::vector<std::string> CsvFields(const std::string& row) {
     return fields;
 }
 
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    for (std::size_t end; (end = text.find(separator, at)) != std::string::npos;
-         at = end + separator.size())
-        parts.push_back(text.substr(at, end - at));
-    parts.push_back(text.substr(at));
-    return parts;
-}
-
 // The outline formats compute each corner once and format its texts from the
 // values they keep; the texts must still be the window's, as tsv gives them,
 // and each number must format to its text.
