@@ -72,7 +72,8 @@ struct TCertainParts {
     std::uint64_t Hundredths = 0;
 };
 
-bool TryCertainParts(double x, double bound, TCertainParts& parts) {
+// Inlined into both callers: the window's texts run through it eight times a line.
+[[gnu::always_inline]] inline bool TryCertainParts(double x, double bound, TCertainParts& parts) {
     const double magnitude = std::fabs(x);
     if (!(magnitude < IntegerDegreesLimit) || !(bound >= 0 && bound < LargestBound))
         return false;
