@@ -17,10 +17,13 @@ constexpr double DegreeRadians = std::numbers::pi / 180;
 constexpr double FullTurn = 360;
 constexpr double HalfTurn = 180;
 constexpr double QuarterTurn = 90;
-// Halving a side this often gives 65,536 segments: enough for half a great
-// circle to 1 mm; only a side through a pole, where longitude means nothing,
-// would go on.
-constexpr int MaxHalvings = 16;
+// Halving goes on only where a segment may still stray. Near a pole, where a
+// straight line in longitude sweeps through half a turn within metres, a
+// side is halved until its segments are about as short as its distance from
+// the pole: 32 halvings take half a great circle below 5 mm, a few points
+// more per side for each. Only a side right through a pole, where longitude
+// means nothing, would go on.
+constexpr int MaxHalvings = 32;
 // Below this the two ends are antipodal and no arc is defined.
 constexpr double MinMidpointNorm = 1e-12;
 // sin t (2 - sin^2 t), which bounds the bending below, is largest where
@@ -169,7 +172,9 @@ constexpr double LongestEqualStepSide = 90; // degrees of longitude
 // steps fitted to its worst part would crowd the rest.
 constexpr double SmallestEqualStepCosine = 1e-3; // of an end's latitude: some 89.94 degrees
 constexpr double LargestCosineRatio2 = 2;
-constexpr int MaxEqualSteps = 1 << MaxHalvings;
+// Equal steps serve sides away from the poles: this many take half a great
+// circle to 1 mm.
+constexpr int MaxEqualSteps = 1 << 16;
 constexpr int StepsPerRestart = 32;
 // A first count that fell short is raised to the worst step's own estimate,
 // which is seldom short again; a side that the estimates do not settle in
