@@ -7,7 +7,8 @@
 char* TNumberTexts::Write(char* out, double value) {
     // Compared by their bits: -0 == 0, but their texts differ.
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    for (std::size_t i = 0; i < m_count; ++i) {
+    const std::uint64_t hashBit = HashBit(bits);
+    for (std::size_t i = 0; (m_present & hashBit) != 0 && i < m_count; ++i) {
         if (m_entries[i].Bits == bits) {
             std::memcpy(out, m_entries[i].Text.data(), m_entries[i].Length);
             return out + m_entries[i].Length;
@@ -20,6 +21,7 @@ char* TNumberTexts::Write(char* out, double value) {
         entry.Bits = bits;
         std::memcpy(entry.Text.data(), out, length);
         entry.Length = length;
+        m_present |= hashBit;
     }
     return end;
 }

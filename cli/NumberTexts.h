@@ -14,7 +14,10 @@
 class TNumberTexts {
 public:
     // Forgets every number: call at the start of each line.
-    void Clear() { m_count = 0; }
+    void Clear() {
+        m_count = 0;
+        m_present = 0;
+    }
 
     // Appends the shortest text that reads back as `value`, with "." (as
     // AppendShortest), from the kept texts where it was written before.
@@ -33,6 +36,15 @@ private:
         std::array<char, TextChars> Text;
         std::size_t Length;
     };
+    // Most numbers of a line are written once: a bit per hash of the kept
+    // numbers' bits lets those skip the search.
+    static std::uint64_t HashBit(std::uint64_t bits) {
+        constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15; // 2^64 / golden ratio, odd
+        constexpr int SlotShift = 58;                            // 64 slots
+        return std::uint64_t{1} << ((bits * Multiplier) >> SlotShift);
+    }
+
     std::array<TEntry, Capacity> m_entries{};
     std::size_t m_count = 0;
+    std::uint64_t m_present = 0;
 };

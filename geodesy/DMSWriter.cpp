@@ -136,7 +136,41 @@ struct TCertainParts {
 
 } // namespace
 
+namespace {
+
+// A test in plain double arithmetic that implies TryCertainParts' for the
+// angles of corners, within a turn, and rejects too much only within a
+// nanosecond of a change of text: a corner whose text is never written
+// needs no exact digits. There the angle in seconds is below 2^21, so its
+// double lies within 2^-32 s (2.3e-10) of the exact product and the
+// hundredths' double within another 1.5e-10 s; the subtractions are exact,
+// and a quotient by 60 that truncates to the wrong minute leaves the
+// seconds outside the minute, which fails. Passing it with this margin
+// keeps the exact distances past the bound and SecondsMargin.
+bool IsPlainlyCertain(double x, double bound) {
+    constexpr double LargestPlain = 360; // degrees
+    constexpr double PlainMargin = 1e-9; // seconds, over both roundings
+    constexpr double Half = 0.5;
+    constexpr double MinutesPerSecond = 1.0 / SecondsPerMinute;
+    const double magnitude = std::fabs(x);
+    if (!(magnitude <= LargestPlain && bound >= 0 && bound < LargestBound))
+        return false;
+    const double slack = bound * SecondsPerDegree + SecondsMargin + PlainMargin;
+    const double seconds = magnitude * SecondsPerDegree;
+    const double hundredths = seconds * HundredthsPerSecond;
+    const auto wholeHundredths = static_cast<std::int64_t>(hundredths);
+    const double toRounding =
+        std::fabs(hundredths - static_cast<double>(wholeHundredths) - Half) * SecondsPerHundredth;
+    const auto wholeMinutes = static_cast<std::int64_t>(seconds * MinutesPerSecond);
+    const double inMinute = seconds - static_cast<double>(wholeMinutes * SecondsPerMinute);
+    return toRounding > slack && inMinute > slack && inMinute + slack < SecondsPerMinute;
+}
+
+} // namespace
+
 bool IsDMSCertain(double x, double bound) {
+    if (IsPlainlyCertain(x, bound))
+        return true;
     TCertainParts parts;
     return TryCertainParts(x, bound, parts);
 }

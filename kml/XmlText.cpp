@@ -1,19 +1,36 @@
 #include "XmlText.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // XML 1.0 admits no control character except tab, line feed and carriage
 // return, not even as a character reference. Such bytes can come from a file
 // name, a pasted center text or a line of the corner tool's input; a "?" keeps
 // the document readable.
-bool IsForbiddenInXml(unsigned char c) {
+constexpr bool IsForbiddenInXml(unsigned char c) {
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
+
+constexpr std::array<bool, 256> MakeEscaped() {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < escaped.size(); ++c)
+        escaped[c] = IsForbiddenInXml(static_cast<unsigned char>(c));
+    for (const char c : {'&', '<', '>', '\r', '\n'})
+        escaped[static_cast<unsigned char>(c)] = true;
+    return escaped;
+}
+constexpr std::array<bool, 256> Escaped = MakeEscaped();
 
 } // namespace
 
 void AppendXmlText(std::string& output, std::string_view text) {
-    for (const char c : text) {
+    // Names are mostly plain: copied whole rather than byte by byte.
+    const auto first = std::find_if(text.begin(), text.end(),
+                                    [](char c) { return Escaped[static_cast<unsigned char>(c)]; });
+    output.append(text.begin(), first);
+    for (const char c : text.substr(static_cast<std::size_t>(first - text.begin()))) {
         switch (c) {
         case '&':
             output += "&amp;";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,46 @@ TEST(TryWriteDMS, LeavesTheTextAsItWasWhenRefusing) {
     text.Append('E');
     EXPECT_FALSE(TryWriteDMS(NAN, 0, '.', text));
     EXPECT_EQ(text.String(), "E");
+}
+
+// The quick test in double arithmetic must never pass an angle the exact
+// one refuses: angles are drawn at and around the points where hundredths
+// round, minutes begin and end, and zero, with bounds from none to a
+// thousandth of a degree.
+TEST(IsDMSCertain, AgreesWithTryWriteDMS) {
+    const auto certain = [](double x, double bound) {
+        TDMSText text;
+        return TryWriteDMS(x, bound, '.', text);
+    };
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<int> hundredth(0, 360 * 360000 - 1);
+    std::uniform_int_distribution<int> minute(0, 360 * 60);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_real_distribution<double> exponent(-18, -3);
+    std::vector<double> angles = {0, -0.0, 0.7, 10, 55.755833, 180, -180, 359.99999, 360, 360.0001};
+    for (int i = 0; i < 200000; ++i) {
+        // Near a point where the hundredths round, where a minute turns,
+        // and anywhere; nudged by up to a few nanoseconds of arc.
+        const double seconds = i % 3 == 0   ? (hundredth(random) + 0.5) * 0.01
+                               : i % 3 == 1 ? minute(random) * 60.0
+                                            : (unit(random) + 1) * 180 * 3600;
+        const double nudge = unit(random) * std::pow(10, exponent(random)) * 1e3;
+        const double x = (seconds + nudge) * Second;
+        angles.push_back(i % 2 == 0 ? x : -x);
+    }
+    int agreed = 0, passed = 0;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        const double x = angles[i];
+        const double bound = i % 4 == 0 ? 0 : std::pow(10, exponent(random));
+        SCOPED_TRACE(testing::Message() << std::hexfloat << x << " +- " << bound);
+        const bool exact = certain(x, bound);
+        ASSERT_EQ(IsDMSCertain(x, bound), exact);
+        ++agreed;
+        passed += exact ? 1 : 0;
+    }
+    // Both answers must occur often, or the sample shows nothing.
+    EXPECT_GT(passed, agreed / 10);
+    EXPECT_LT(passed, agreed - agreed / 10);
 }
 
 } // namespace
