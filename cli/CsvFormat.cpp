@@ -5,6 +5,7 @@
 #include "LonLatRing.h"
 #include "Utf8Text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -39,21 +40,19 @@ constexpr std::array<unsigned char, 256> MakeByteNeeds() {
 }
 constexpr std::array<unsigned char, 256> ByteNeeds = MakeByteNeeds();
 
-// A field with a comma or quote is quoted, its quotes doubled. Every corner
-// text holds a quote, the seconds' mark: a field without control bytes is
-// copied in runs between its quotes, written in place into room for the
-// worst case and trimmed after.
-void AppendField(std::string& output, std::string_view text) {
+// The most a field of n bytes takes: quotes round it, every byte doubled.
+std::size_t FieldRoom(std::string_view text) {
+    return 2 * text.size() + 2;
+}
+
+// A field with a comma or quote is quoted, its quotes doubled, into `out`
+// with FieldRoom(text); returns the end. Every corner text holds a quote,
+// the seconds' mark: a field without control bytes is copied in runs
+// between its quotes.
+char* WriteField(char* out, std::string_view text) {
     unsigned char needs = 0;
     for (const char c : text)
         needs |= ByteNeeds[static_cast<unsigned char>(c)];
-    if (needs == 0) {
-        output += text;
-        return;
-    }
-    const std::size_t start = output.size();
-    output.resize(start + 2 * text.size() + 2);
-    char* out = output.data() + start;
     if (needs & Quoted)
         *out++ = '"';
     if (needs & Replaced) {
@@ -70,12 +69,19 @@ void AppendField(std::string& output, std::string_view text) {
             *out++ = '"';
             rest.remove_prefix(quote + 1);
         }
-        std::memcpy(out, rest.data(), rest.size());
-        out += rest.size();
+        // Not memcpy: an empty view may have no data at all.
+        out = std::copy(rest.begin(), rest.end(), out);
     }
     if (needs & Quoted)
         *out++ = '"';
-    output.resize(static_cast<std::size_t>(out - output.data()));
+    return out;
+}
+
+void AppendField(std::string& output, std::string_view text) {
+    const std::size_t start = output.size();
+    output.resize(start + FieldRoom(text));
+    char* const end = WriteField(output.data() + start, text);
+    output.resize(static_cast<std::size_t>(end - output.data()));
 }
 
 class TCsvWriter : public TCornersWriter {
@@ -95,17 +101,7 @@ public:
         for (std::size_t i = 0; i < CornersInputFieldCount; ++i)
             AppendInputField(output, input.Fields[i]);
         AppendInputField(output, input.Name);
-        for (std::size_t i = 0; i < CornerFieldCount; ++i) {
-            output += ',';
-            if (i < result.TextCount)
-                AppendField(output, result.Texts[i]);
-        }
-        m_numbers.Clear();
-        for (std::size_t i = 0; i < CornerFieldCount; ++i) {
-            output += ',';
-            if (i < result.DegreeCount)
-                m_numbers.Append(output, result.Degrees[i]);
-        }
+        AppendCorners(output, result);
         output += ',';
         // Its commas are inside the quotes: the polygon is one field.
         if (!result.Failed()) {
@@ -119,6 +115,29 @@ public:
     }
 
 private:
+    // The eight texts, then the eight numbers, written in place into room
+    // made once for all sixteen.
+    void AppendCorners(std::string& output, const TCornersResult& result) {
+        std::size_t room = 2 * CornerFieldCount * (MaxShortestChars + 1);
+        for (std::size_t i = 0; i < result.TextCount; ++i)
+            room += FieldRoom(result.Texts[i]);
+        const std::size_t start = output.size();
+        output.resize(start + room);
+        char* out = output.data() + start;
+        for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+            *out++ = ',';
+            if (i < result.TextCount)
+                out = WriteField(out, result.Texts[i]);
+        }
+        m_numbers.Clear();
+        for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+            *out++ = ',';
+            if (i < result.DegreeCount)
+                out = m_numbers.Write(out, result.Degrees[i]);
+        }
+        output.resize(static_cast<std::size_t>(out - output.data()));
+    }
+
     void AppendInputField(std::string& output, std::string_view field) {
         output += ',';
         m_field.clear();

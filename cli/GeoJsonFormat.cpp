@@ -15,8 +15,8 @@ constexpr std::string_view CollectionTail = "\n]}\n";
 constexpr std::string_view FeatureSeparator = ",\n";
 constexpr double HalfTurn = 180;
 constexpr double FullTurn = 360;
-constexpr std::array<const char*, CornerFieldCount> TextKeys = {"LTLat", "LTLon", "LDLat", "LDLon",
-                                                                "RTLat", "RTLon", "RDLat", "RDLon"};
+constexpr std::array<std::string_view, CornerFieldCount> TextKeys = {
+    "LTLat", "LTLon", "LDLat", "LDLon", "RTLat", "RTLon", "RDLat", "RDLon"};
 
 // Coordinates are written by hand rather than through the JSON library, so
 // that each is the shortest text that reads back as the computed double.
@@ -86,6 +86,30 @@ void AppendOptional(std::string& output, const std::optional<double>& value) {
         output += "null";
 }
 
+// The eight corner texts, keys and values written in place into room made
+// once for all.
+void AppendCornerTexts(std::string& output, const TCornersResult& result) {
+    constexpr std::string_view Null = "null";
+    std::size_t room = 0;
+    for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+        room += TextKeys[i].size() + 4 +
+                (i < result.TextCount ? JsonStringRoom(result.Texts[i]) : Null.size());
+    }
+    const std::size_t start = output.size();
+    output.resize(start + room);
+    char* out = output.data() + start;
+    for (std::size_t i = 0; i < CornerFieldCount; ++i) {
+        *out++ = ',';
+        *out++ = '"';
+        out = std::copy(TextKeys[i].begin(), TextKeys[i].end(), out);
+        *out++ = '"';
+        *out++ = ':';
+        out = i < result.TextCount ? WriteJsonString(out, result.Texts[i])
+                                   : std::copy(Null.begin(), Null.end(), out);
+    }
+    output.resize(static_cast<std::size_t>(out - output.data()));
+}
+
 // The properties object, key by key in a fixed order: the line, the name,
 // the center and extents as read, the corner texts, the error.
 void AppendProperties(std::string& output, const TCornersInput& input, const TCornersResult& result,
@@ -107,15 +131,7 @@ void AppendProperties(std::string& output, const TCornersInput& input, const TCo
     AppendOptional(output, result.H);
     output += ",\"v\":";
     AppendOptional(output, result.V);
-    for (std::size_t i = 0; i < CornerFieldCount; ++i) {
-        output += ",\"";
-        output += TextKeys[i];
-        output += "\":";
-        if (i < result.TextCount)
-            AppendJsonString(output, result.Texts[i]);
-        else
-            output += "null";
-    }
+    AppendCornerTexts(output, result);
     output += ",\"error\":";
     if (result.Failed())
         AppendJsonString(output, result.Error);

@@ -52,22 +52,19 @@ constexpr std::array<bool, 256> Escaped = MakeEscaped();
 
 } // namespace
 
-// Written in place into room for the worst case, every byte a \u escape,
-// and trimmed after. Byte by byte: the texts are short, and every corner
-// text holds a quote, the seconds' mark, so runs between escapes are a
-// dozen bytes, less than a copy's call costs.
-void AppendJsonString(std::string& output, std::string_view text) {
-    constexpr std::size_t LongestEscape = 6; // \u00XX
-    const std::size_t start = output.size();
-    output.resize(start + LongestEscape * text.size() + 2);
-    char* out = output.data() + start;
+// Runs between escapes are copied whole: every corner text holds a quote,
+// the seconds' mark.
+char* WriteJsonString(char* out, std::string_view text) {
     *out++ = '"';
-    for (const char c : text) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (!Escaped[byte]) {
-            *out++ = c;
+        if (!Escaped[byte])
             continue;
-        }
+        std::copy(text.data() + plain, text.data() + i, out);
+        out += i - plain;
+        plain = i + 1;
         *out++ = '\\';
         const char named = NamedEscape(c);
         if (named != 0) {
@@ -80,8 +77,17 @@ void AppendJsonString(std::string& output, std::string_view text) {
         *out++ = HexDigits[byte >> NibbleBits];
         *out++ = HexDigits[byte & NibbleMask];
     }
+    // Not memcpy: an empty view may have no data at all.
+    out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(plain), text.end(), out);
     *out++ = '"';
-    output.resize(static_cast<std::size_t>(out - output.data()));
+    return out;
+}
+
+void AppendJsonString(std::string& output, std::string_view text) {
+    const std::size_t start = output.size();
+    output.resize(start + JsonStringRoom(text));
+    char* const end = WriteJsonString(output.data() + start, text);
+    output.resize(static_cast<std::size_t>(end - output.data()));
 }
 
 void AppendJsonNumber(std::string& output, double value) {

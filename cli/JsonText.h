@@ -2,6 +2,7 @@
 // JSON strings and numbers written straight into the output, as the JSON
 // library's dump writes them, without building a document first.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,15 @@
 // characters: \b \t \n \f \r by name, the others as \u00XX.
 // "Red \"Square\"" for Red "Square"; a lone 0xB0 byte is not legal input.
 void AppendJsonString(std::string& output, std::string_view text);
+
+// The most the quoted text takes: every byte a \u00XX escape, and the quotes.
+inline std::size_t JsonStringRoom(std::string_view text) {
+    constexpr std::size_t LongestEscape = 6;
+    return LongestEscape * text.size() + 2;
+}
+
+// The same into `out`, which must have JsonStringRoom(text); returns the end.
+char* WriteJsonString(char* out, std::string_view text);
 
 // The JSON library's text of a double: 55.75, 200.0, 1e-05; null for NaN
 // and infinities.
