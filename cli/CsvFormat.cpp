@@ -106,7 +106,7 @@ public:
         // Its commas are inside the quotes: the polygon is one field.
         if (!result.Failed()) {
             output += '"';
-            AppendWktPolygon(output, result.Outline, &m_numbers);
+            AppendWktPolygon(output, result.Outline, m_numbers);
             output += '"';
         }
         output += ',';
@@ -129,7 +129,6 @@ private:
             if (i < result.TextCount)
                 out = WriteField(out, result.Texts[i]);
         }
-        m_numbers.Clear();
         for (std::size_t i = 0; i < CornerFieldCount; ++i) {
             *out++ = ',';
             if (i < result.DegreeCount)

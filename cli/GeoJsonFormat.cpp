@@ -157,7 +157,6 @@ public:
         m_name.clear();
         AppendValidUtf8(m_name, input.Name);
         output += "{\"type\":\"Feature\",";
-        m_numbers.Clear();
         if (!result.Failed())
             AppendBoundingBox(output, result.Outline, m_numbers);
         output += "\"geometry\":";

@@ -104,10 +104,10 @@ public:
 private:
     void AppendPolygon(std::string& output, const TRing& ring) {
         output += KmlPolygonOpening;
-        AppendRingPoints(output, ring, " ", [](char* out, const TLonLat& point) {
-            out = WriteShortest(out, point.Lon);
+        AppendRingPoints(output, ring, " ", [this](char* out, const TLonLat& point) {
+            out = m_numbers.Write(out, point.Lon);
             *out++ = ',';
-            out = WriteShortest(out, point.Lat);
+            out = m_numbers.Write(out, point.Lat);
             std::memcpy(out, KmlGroundAltitude.data(), KmlGroundAltitude.size());
             return out + KmlGroundAltitude.size();
         });
@@ -128,6 +128,7 @@ private:
     }
 
     std::vector<TRing> m_polygons;
+    TNumberTexts m_numbers;
     std::string m_name;
     std::string m_lon;
     std::string m_lat;

@@ -118,12 +118,12 @@ bool IsClosing(const TRing& ring, std::size_t i) {
            ring[i].Lat == ring.front().Lat;
 }
 
-void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts* numbers) {
+void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts& numbers) {
     output += "POLYGON ((";
-    AppendRingPoints(output, ring, ", ", [numbers](char* out, const TLonLat& point) {
-        out = numbers ? numbers->Write(out, point.Lon) : WriteShortest(out, point.Lon);
+    AppendRingPoints(output, ring, ", ", [&numbers](char* out, const TLonLat& point) {
+        out = numbers.Write(out, point.Lon);
         *out++ = ' ';
-        return numbers ? numbers->Write(out, point.Lat) : WriteShortest(out, point.Lat);
+        return numbers.Write(out, point.Lat);
     });
     output += "))";
 }

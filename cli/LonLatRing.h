@@ -69,5 +69,5 @@ void AppendRingPoints(std::string& output, const TRing& ring, std::string_view s
 }
 
 // "POLYGON ((lon lat, lon lat, ...))" with shortest numbers, through
-// `numbers` where the line has written some of them before.
-void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts* numbers = nullptr);
+// `numbers`, which keeps those written before.
+void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts& numbers);

@@ -14,9 +14,12 @@ public:
     void Write(const TCornersInput& input, const TCornersResult& result,
                std::string& output) override {
         if (!result.Failed() && !input.Blank())
-            AppendWktPolygon(output, result.Outline);
+            AppendWktPolygon(output, result.Outline, m_numbers);
         output += '\n';
     }
+
+private:
+    TNumberTexts m_numbers;
 };
 
 } // namespace
