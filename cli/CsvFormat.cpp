@@ -25,8 +25,8 @@ constexpr char Printable(char c) {
 }
 
 // What a byte asks of its field: quotes around it, a second quote, a
-// replacement.
-constexpr unsigned char Quoted = 1, Doubled = 2, Replaced = 4;
+// replacement; or, above 0x7F, a check that it is valid UTF-8.
+constexpr unsigned char Quoted = 1, Doubled = 2, Replaced = 4, NotAscii = 8;
 
 constexpr std::array<unsigned char, 256> MakeByteNeeds() {
     std::array<unsigned char, 256> needs{};
@@ -36,6 +36,8 @@ constexpr std::array<unsigned char, 256> MakeByteNeeds() {
     }
     needs[static_cast<unsigned char>(',')] = Quoted;
     needs[static_cast<unsigned char>('"')] = Quoted | Doubled;
+    for (std::size_t c = 0x80; c < needs.size(); ++c)
+        needs[c] = NotAscii;
     return needs;
 }
 constexpr std::array<unsigned char, 256> ByteNeeds = MakeByteNeeds();
@@ -139,6 +141,14 @@ private:
 
     void AppendInputField(std::string& output, std::string_view field) {
         output += ',';
+        // Numbers and most names are plain ASCII, taken as they are.
+        unsigned char needs = 0;
+        for (const char c : field)
+            needs |= ByteNeeds[static_cast<unsigned char>(c)];
+        if (needs == 0) {
+            output += field;
+            return;
+        }
         m_field.clear();
         AppendValidUtf8(m_field, field);
         AppendField(output, m_field);
