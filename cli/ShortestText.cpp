@@ -78,17 +78,6 @@ constexpr std::array<TScaling, ScalingCount> MakeScalings() {
 }
 constexpr std::array<TScaling, ScalingCount> Scalings = MakeScalings();
 
-// 1233 / 2^12 is just above log10 2, so the estimate is the count or one less.
-constexpr int Log10Of2Over4096 = 1233;
-constexpr int Log10Of2Over4096Shift = 12;
-
-int DigitCount(std::uint64_t n) {
-    const int bits = std::bit_width(n | 1);
-    const int estimate = (bits * Log10Of2Over4096) >> Log10Of2Over4096Shift;
-    return estimate +
-           (estimate < 20 && n >= PowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
-}
-
 constexpr int WordChars = 8;
 
 void StoreWord(char* out, std::uint64_t word) {
@@ -181,7 +170,54 @@ int StripZeros(std::uint64_t& n) {
 struct TDecimal {
     std::uint64_t Digits; // without trailing zeros
     int Exponent;         // of the last digit
+    int Count;            // of the digits
 };
+
+// The scaled interval is under 111 units wide, so it holds at most one
+// multiple of 1000: up to three dropped digits are found at once, and only
+// where three go are more looked for.
+constexpr int MostDroppedAtOnce = 3;
+// Scaled values stay below 2^(binary + 1) * 10^scale, which the table keeps
+// under 10^18, and the halfway points with them.
+constexpr std::uint64_t ScaledLimit = 1000000000000000000;
+// Scaled values from here on have eighteen digits, below it seventeen.
+constexpr std::uint64_t EighteenDigits = ScaledLimit / 10;
+constexpr int LeastScaledDigits = 17;
+
+// Division of a scaled value n < ScaledLimit by 10^k, k up to
+// MostDroppedAtOnce, as one product: with Multiplier = (2^(61 + Shift) + e)
+// / 10^k, the high word of 8n * Multiplier, shifted by Shift, exceeds
+// n / 10^k by n * e / (10^k * 2^(61 + Shift)), which stays under 1 / 10^k
+// and so never reaches the next whole number while n * e < 2^(61 + Shift).
+// Eight times n lets 10^0 divide the same way, by 2^61 itself.
+struct TDivision {
+    std::uint64_t Divisor;
+    std::uint64_t Multiplier;
+    int Shift;
+};
+
+constexpr int PreShift = 3;
+
+constexpr std::array<TDivision, MostDroppedAtOnce + 1> MakeDivisions() {
+    std::array<TDivision, MostDroppedAtOnce + 1> divisions{};
+    for (int k = 0; k <= MostDroppedAtOnce; ++k) {
+        const std::uint64_t divisor = PowersOfTen[static_cast<std::size_t>(k)];
+        int shift = 0;
+        for (;; ++shift) {
+            const TWide unit = TWide{1} << (WordBits - PreShift + shift);
+            const TWide multiplier = (unit + divisor - 1) / divisor;
+            if (multiplier >> WordBits != 0)
+                throw "no multiplier divides exactly"; // stops the constant evaluation
+            if ((multiplier * divisor - unit) * ScaledLimit < unit) {
+                divisions[static_cast<std::size_t>(k)] = {
+                    divisor, static_cast<std::uint64_t>(multiplier), shift};
+                break;
+            }
+        }
+    }
+    return divisions;
+}
+constexpr std::array<TDivision, MostDroppedAtOnce + 1> Divisions = MakeDivisions();
 
 // The shortest decimal that reads back as m * 2^(binary - 52), the one nearest to
 // it where several are as short, a tie to the even one.
@@ -196,51 +232,47 @@ TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
     const auto quotient = [](TWide n) { return static_cast<std::uint64_t>(n >> WordBits); };
     const auto remainder = [](TWide n) { return static_cast<std::uint64_t>(n); };
     // A halfway point reads back as the even one of its two neighbours.
-    const bool inclusive = m % 2 == 0;
-    std::uint64_t first = quotient(low);
-    if (remainder(low) != 0 || !inclusive)
-        ++first;
-    std::uint64_t last = quotient(high);
-    if (remainder(high) == 0 && !inclusive)
-        --last;
-    // The value itself loses the same digits, the last one kept apart and
-    // the ones below it folded into `sticky`, to round it where several
-    // shortest texts read back alike. The interval is under 111 units wide
-    // here, so this runs at most three times.
-    std::uint64_t nearest = quotient(value);
-    const std::uint64_t rest = remainder(value);
-    bool sticky = rest != 0;
-    std::uint64_t lastDropped = 0;
-    int dropped = 0;
-    while (first < last) {
-        const std::uint64_t nextFirst = (first + 9) / 10;
-        const std::uint64_t nextLast = last / 10;
-        if (nextFirst > nextLast)
-            break;
-        first = nextFirst;
-        last = nextLast;
-        sticky = sticky || lastDropped != 0;
-        lastDropped = nearest % 10;
-        nearest /= 10;
-        ++dropped;
+    const bool exclusive = m % 2 == 1;
+    const std::uint64_t first = quotient(low) + ((remainder(low) != 0) | exclusive);
+    const std::uint64_t last = quotient(high) - ((remainder(high) == 0) & exclusive);
+    // The interval holds a multiple of 10^k exactly when the greatest one
+    // not above `last` is not below `first`; a multiple of 10^k is one of
+    // every lower power too, so the count of those held is the most digits
+    // the interval lets go.
+    const std::uint64_t width = last - first;
+    const auto below1000 = static_cast<std::uint32_t>(last % PowersOfTen[MostDroppedAtOnce]);
+    const int dropped =
+        (below1000 % 10 <= width) + (below1000 % 100 <= width) + (below1000 <= width);
+    // The value rounded to that many digits fewer, nearest and ties to even:
+    // twice its part below the kept digits, whose fraction is only told
+    // apart from zero, against the divisor.
+    const TDivision& division = Divisions[static_cast<std::size_t>(dropped)];
+    const std::uint64_t whole = quotient(value);
+    const std::uint64_t fraction = remainder(value);
+    const std::uint64_t kept =
+        quotient(TWide{whole << PreShift} * division.Multiplier) >> division.Shift;
+    const std::uint64_t rest = whole - kept * division.Divisor;
+    const std::uint64_t twiceRest = 2 * rest + (fraction >> (WordBits - 1));
+    const bool up = twiceRest + (((fraction << 1) != 0) | (kept % 2 == 1)) > division.Divisor;
+    // The rounded value is within half a divisor of the value, which lies
+    // within one unit of the interval, so it can miss the interval's
+    // multiples by one step at most: then the nearest one held is the one
+    // next to it. Where the interval holds one multiple only, that is it.
+    const std::uint64_t rounded = whole - rest + (up ? division.Divisor : 0);
+    std::uint64_t digits = kept + up;
+    digits += rounded < first;
+    digits -= rounded > last;
+    TDecimal decimal{digits, dropped - scale,
+                     LeastScaledDigits + (last >= EighteenDigits) - dropped};
+    // A multiple of 1000 is the only one held: it may be one of higher
+    // powers still. Fewer dropped digits leave no zero at the end, as the
+    // interval then holds no multiple of the next power.
+    if (dropped == MostDroppedAtOnce) {
+        const int zeros = StripZeros(decimal.Digits);
+        decimal.Exponent += zeros;
+        decimal.Count -= zeros;
     }
-    // One number left: it loses a digit exactly when that digit is a zero.
-    if (first == last) {
-        dropped += StripZeros(first);
-        return {first, dropped - scale};
-    }
-    // What was dropped against half a unit of the last kept digit.
-    int versusHalf;
-    if (dropped == 0) {
-        const std::uint64_t half = std::uint64_t{1} << (WordBits - 1);
-        versusHalf = rest < half ? -1 : rest > half ? 1 : 0;
-    } else {
-        constexpr std::uint64_t HalfDigit = 5;
-        versusHalf = lastDropped < HalfDigit ? -1 : lastDropped > HalfDigit || sticky ? 1 : 0;
-    }
-    if (versusHalf > 0 || (versusHalf == 0 && nearest % 2 == 1))
-        ++nearest;
-    return {nearest < first ? first : nearest > last ? last : nearest, dropped - scale};
+    return decimal;
 }
 
 // As std::to_chars lays the digits out: fixed where that is no longer than
@@ -249,7 +281,7 @@ TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
 // whole part at most 16 and its zeros after the point or at the end at
 // most 5.
 char* WriteDecimal(char* out, TDecimal decimal) {
-    const int count = DigitCount(decimal.Digits);
+    const int count = decimal.Count;
     const int exponent10 = count - 1 + decimal.Exponent;
     const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + MinExponentDigits;
     int fixedLength;
