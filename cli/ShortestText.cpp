@@ -8,10 +8,11 @@
 
 // The digits are found with exact integer arithmetic: the double and the two
 // halfway points to its neighbours are scaled by a power of ten into 128-bit
-// integers, and the shortest decimal between the halfway points is read off
-// by dropping digits while the interval still holds a whole number. That is
-// exact only while the scaled values fit, so the path takes magnitudes from
-// 10^-4 up to 2^53 and leaves the rest to the library.
+// integers, and the shortest decimal between the halfway points is the
+// multiple of the highest power of ten the interval holds. That is exact
+// only while the scaled values fit, so the path takes magnitudes from 10^-4
+// up to 2^53 and leaves the rest to the library, powers of two with them:
+// their interval is lopsided, and they are too few to be worth a branch.
 
 namespace {
 
@@ -46,15 +47,32 @@ constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
 }
 constexpr std::array<std::uint64_t, 20> PowersOfTen = MakePowersOfTen();
 
+// The scaled interval is under 111 units wide, so it holds at most one
+// multiple of 1000: up to three dropped digits are found at once, and only
+// where three go are more looked for. It is also wider than 9 units, so it
+// always holds a multiple of 10 and at least one digit goes.
+constexpr int MostDroppedAtOnce = 3;
+// Scaled values stay below 2^(binary + 1) * 10^scale, which the table keeps
+// under 10^18, and the halfway points with them.
+constexpr std::uint64_t ScaledLimit = 1000000000000000000;
+// Scaled values from here on have eighteen digits, below it seventeen.
+constexpr std::uint64_t EighteenDigits = ScaledLimit / 10;
+constexpr int LeastScaledDigits = 17;
+
 // For each binary exponent of the path, the power of ten that scales its
-// numbers to 17 or 18 digits, times 2^64 over the 2^(52 - binary + 2) that
-// divides four times the mantissa: the scaled value, its halfway points and
-// their quotients then come out in the high word of one product and their
-// remainders in the low word, with no shifts. 10^scale holds 2^scale, which
-// covers the exponents below -10, where the factor of two is a divisor.
+// numbers to 17 or 18 digits, times 2^64 over the 2^(52 - binary + 1) that
+// divides twice the mantissa: that is half the gap between neighbours,
+// scaled, and the scaled value, its halfway points and their quotients then
+// come out in the high word of one product and their remainders in the low
+// word, with no shifts. 10^scale holds 2^scale, which covers the exponents
+// below -11, where the factor of two is a divisor. Only where the scale
+// holds all of the 2^(53 - binary) that divides a halfway point are the
+// halfway points whole numbers once scaled, which only the largest
+// exponents reach.
 struct TScaling {
-    TWide Power;
+    TWide HalfGap;
     int Scale;
+    bool EndsWhole;
 };
 
 constexpr int ScalingCount = LargestBinaryExponent - SmallestBinaryExponent + 1;
@@ -68,11 +86,11 @@ constexpr std::array<TScaling, ScalingCount> MakeScalings() {
         TWide power = 1;
         for (int k = 0; k < scale; ++k)
             power *= 10;
-        const int up = WordBits - (MantissaBits - binary + 2);
+        const int up = WordBits - (MantissaBits - binary + 1);
         const TWide scaled = up >= 0 ? power << up : power >> -up;
         if (up < 0 && scaled << -up != power)
             throw "a scaling is not whole"; // stops the constant evaluation
-        scalings[static_cast<std::size_t>(i)] = {scaled, scale};
+        scalings[static_cast<std::size_t>(i)] = {scaled, scale, MantissaBits + 1 - binary <= scale};
     }
     return scalings;
 }
@@ -91,19 +109,24 @@ void StoreWord(char* out, std::uint64_t word) {
 // split done on all lanes of one 64-bit word by multiplying with a
 // reciprocal. n / 100 == (n * 10486) >> 20 for n < 10^4, and n / 10
 // == (n * 103) >> 10 for n < 100; the lanes are wide enough that no
-// product reaches the next.
+// product reaches the next. Each split puts the remainder a lane up, as
+// (n << lane) + q * (1 - divisor << lane), which takes one product where
+// a remainder and a merge take several.
 [[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint32_t n) {
     constexpr std::uint32_t TenThousand = 10000;
-    constexpr std::uint64_t Hundredth = 10486, HundredthShift = 20;
-    constexpr std::uint64_t Tenth = 103, TenthShift = 10;
+    constexpr std::uint64_t TenThousandShift = 32;
+    constexpr std::uint64_t Hundredth = 10486, HundredthShift = 20, HundredShift = 16;
+    constexpr std::uint64_t Tenth = 103, TenthShift = 10, TenShift = 8;
     constexpr std::uint64_t HundredsMask = 0x0000007F0000007F;
     constexpr std::uint64_t TensMask = 0x000F000F000F000F;
     constexpr std::uint64_t AsciiZeros = 0x3030303030303030;
-    const std::uint64_t halves = (n / TenThousand) | (std::uint64_t{n % TenThousand} << 32);
+    const std::uint64_t high = n / TenThousand;
+    const std::uint64_t halves = (std::uint64_t{n} << TenThousandShift) +
+                                 high * (1 - (std::uint64_t{TenThousand} << TenThousandShift));
     const std::uint64_t hundreds = ((halves * Hundredth) >> HundredthShift) & HundredsMask;
-    const std::uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
+    const std::uint64_t pairs = (halves << HundredShift) + hundreds * (1 - (100 << HundredShift));
     const std::uint64_t tens = ((pairs * Tenth) >> TenthShift) & TensMask;
-    return (tens | ((pairs - 10 * tens) << 8)) + AsciiZeros;
+    return (pairs << TenShift) + tens * (1 - (10 << TenShift)) + AsciiZeros;
 }
 
 // The `count` (1 to 17) digits of n, written as whole words: the leading
@@ -173,44 +196,30 @@ struct TDecimal {
     int Count;            // of the digits
 };
 
-// The scaled interval is under 111 units wide, so it holds at most one
-// multiple of 1000: up to three dropped digits are found at once, and only
-// where three go are more looked for.
-constexpr int MostDroppedAtOnce = 3;
-// Scaled values stay below 2^(binary + 1) * 10^scale, which the table keeps
-// under 10^18, and the halfway points with them.
-constexpr std::uint64_t ScaledLimit = 1000000000000000000;
-// Scaled values from here on have eighteen digits, below it seventeen.
-constexpr std::uint64_t EighteenDigits = ScaledLimit / 10;
-constexpr int LeastScaledDigits = 17;
-
-// Division of a scaled value n < ScaledLimit by 10^k, k up to
-// MostDroppedAtOnce, as one product: with Multiplier = (2^(61 + Shift) + e)
-// / 10^k, the high word of 8n * Multiplier, shifted by Shift, exceeds
-// n / 10^k by n * e / (10^k * 2^(61 + Shift)), which stays under 1 / 10^k
-// and so never reaches the next whole number while n * e < 2^(61 + Shift).
-// Eight times n lets 10^0 divide the same way, by 2^61 itself.
+// Division of a scaled value n < ScaledLimit by 10^k, k from 1 up to
+// MostDroppedAtOnce, as one product: with Multiplier = (2^(64 + Shift) + e)
+// / 10^k, the high word of n * Multiplier, shifted by Shift, exceeds
+// n / 10^k by n * e / (10^k * 2^(64 + Shift)), which stays under 1 / 10^k
+// and so never reaches the next whole number while n * e < 2^(64 + Shift).
 struct TDivision {
-    std::uint64_t Divisor;
     std::uint64_t Multiplier;
-    int Shift;
+    std::uint32_t Divisor;
+    std::uint32_t Shift;
 };
-
-constexpr int PreShift = 3;
 
 constexpr std::array<TDivision, MostDroppedAtOnce + 1> MakeDivisions() {
     std::array<TDivision, MostDroppedAtOnce + 1> divisions{};
-    for (int k = 0; k <= MostDroppedAtOnce; ++k) {
+    for (int k = 1; k <= MostDroppedAtOnce; ++k) {
         const std::uint64_t divisor = PowersOfTen[static_cast<std::size_t>(k)];
-        int shift = 0;
-        for (;; ++shift) {
-            const TWide unit = TWide{1} << (WordBits - PreShift + shift);
+        for (int shift = 0;; ++shift) {
+            const TWide unit = TWide{1} << (WordBits + shift);
             const TWide multiplier = (unit + divisor - 1) / divisor;
             if (multiplier >> WordBits != 0)
                 throw "no multiplier divides exactly"; // stops the constant evaluation
             if ((multiplier * divisor - unit) * ScaledLimit < unit) {
-                divisions[static_cast<std::size_t>(k)] = {
-                    divisor, static_cast<std::uint64_t>(multiplier), shift};
+                divisions[static_cast<std::size_t>(k)] = {static_cast<std::uint64_t>(multiplier),
+                                                          static_cast<std::uint32_t>(divisor),
+                                                          static_cast<std::uint32_t>(shift)};
                 break;
             }
         }
@@ -219,51 +228,53 @@ constexpr std::array<TDivision, MostDroppedAtOnce + 1> MakeDivisions() {
 }
 constexpr std::array<TDivision, MostDroppedAtOnce + 1> Divisions = MakeDivisions();
 
-// The shortest decimal that reads back as m * 2^(binary - 52), the one nearest to
-// it where several are as short, a tie to the even one.
-TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
-    const TScaling& scaling = Scalings[static_cast<std::size_t>(binary - SmallestBinaryExponent)];
-    const TWide power = scaling.Power;
-    const int scale = scaling.Scale;
-    // Four times the value and its halfway points, so that all are whole.
-    const TWide value = TWide{4 * m} * power;
-    const TWide low = value - (lowerGapHalved ? power : 2 * power);
-    const TWide high = value + 2 * power;
+// The shortest decimal that reads back as m * 2^(binary - 52), m not a power
+// of two, the one nearest to it where several are as short, a tie to the
+// even one; `scaling` is the table's row for `binary`.
+[[gnu::always_inline]] inline TDecimal ShortestDecimal(std::uint64_t m, const TScaling& scaling) {
     const auto quotient = [](TWide n) { return static_cast<std::uint64_t>(n >> WordBits); };
     const auto remainder = [](TWide n) { return static_cast<std::uint64_t>(n); };
-    // A halfway point reads back as the even one of its two neighbours.
-    const bool exclusive = m % 2 == 1;
-    const std::uint64_t first = quotient(low) + ((remainder(low) != 0) | exclusive);
-    const std::uint64_t last = quotient(high) - ((remainder(high) == 0) & exclusive);
+    const TWide value = TWide{2 * m} * scaling.HalfGap;
+    // A halfway point reads back as the even one of its two neighbours, so
+    // an odd mantissa's interval loses its ends where they are whole. Its
+    // whole numbers are then those of the closed interval narrowed by one
+    // unit of the low word, which all these numbers are multiples of. As
+    // the interval is the same on both sides, the multiple of a power of
+    // ten nearest the value is in it whenever any is.
+    TWide reach = scaling.HalfGap;
+    if (scaling.EndsWhole)
+        reach -= m % 2;
+    const std::uint64_t whole = quotient(value), fraction = remainder(value);
+    const std::uint64_t reachWhole = quotient(reach), reachFraction = remainder(reach);
+    // The interval runs from ceil(value - reach) to `last`; only its width
+    // is needed, from whether the fractions carry or borrow.
+    const bool carry = fraction + reachFraction < fraction;
+    const std::uint64_t last = whole + reachWhole + carry;
+    const std::uint64_t width = 2 * reachWhole + carry - (fraction > reachFraction);
     // The interval holds a multiple of 10^k exactly when the greatest one
-    // not above `last` is not below `first`; a multiple of 10^k is one of
+    // not above `last` is within its width; a multiple of 10^k is one of
     // every lower power too, so the count of those held is the most digits
     // the interval lets go.
-    const std::uint64_t width = last - first;
-    const auto below1000 = static_cast<std::uint32_t>(last % PowersOfTen[MostDroppedAtOnce]);
-    const int dropped =
-        (below1000 % 10 <= width) + (below1000 % 100 <= width) + (below1000 <= width);
-    // The value rounded to that many digits fewer, nearest and ties to even:
-    // twice its part below the kept digits, whose fraction is only told
-    // apart from zero, against the divisor.
-    const TDivision& division = Divisions[static_cast<std::size_t>(dropped)];
-    const std::uint64_t whole = quotient(value);
-    const std::uint64_t fraction = remainder(value);
-    const std::uint64_t kept =
-        quotient(TWide{whole << PreShift} * division.Multiplier) >> division.Shift;
+    constexpr TDivision ByMost = Divisions[MostDroppedAtOnce];
+    const std::uint64_t most = quotient(TWide{last} * ByMost.Multiplier) >> ByMost.Shift;
+    const auto below = static_cast<std::uint32_t>(last - most * ByMost.Divisor);
+    const std::size_t dropped = 1 + (below % 100 <= width) + (below <= width);
+    // The value rounded to that many digits fewer, nearest and ties to even,
+    // is the multiple the interval holds where it holds one only, and the
+    // nearest where it holds several: twice the value's part below the kept
+    // digits, whose fraction is only told apart from zero, against the
+    // divisor.
+    const TDivision& division = Divisions[dropped];
+    const std::uint64_t kept = quotient(TWide{whole} * division.Multiplier) >> division.Shift;
     const std::uint64_t rest = whole - kept * division.Divisor;
     const std::uint64_t twiceRest = 2 * rest + (fraction >> (WordBits - 1));
     const bool up = twiceRest + (((fraction << 1) != 0) | (kept % 2 == 1)) > division.Divisor;
-    // The rounded value is within half a divisor of the value, which lies
-    // within one unit of the interval, so it can miss the interval's
-    // multiples by one step at most: then the nearest one held is the one
-    // next to it. Where the interval holds one multiple only, that is it.
-    const std::uint64_t rounded = whole - rest + (up ? division.Divisor : 0);
-    std::uint64_t digits = kept + up;
-    digits += rounded < first;
-    digits -= rounded > last;
-    TDecimal decimal{digits, dropped - scale,
-                     LeastScaledDigits + (last >= EighteenDigits) - dropped};
+    // The kept digits have as many fewer than the scaled interval's numbers,
+    // which have eighteen digits from EighteenDigits on; where the interval
+    // reaches across it, it holds 10^17 and the digits are "1".
+    const int droppedDigits = static_cast<int>(dropped);
+    TDecimal decimal{kept + up, droppedDigits - scaling.Scale,
+                     LeastScaledDigits + (last >= EighteenDigits) - droppedDigits};
     // A multiple of 1000 is the only one held: it may be one of higher
     // powers still. Fewer dropped digits leave no zero at the end, as the
     // interval then holds no multiple of the next power.
@@ -275,44 +286,49 @@ TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
     return decimal;
 }
 
+// A number with digits both before and after the point, as most numbers
+// are: the digits are laid out as seventeen characters, zeros in front, and
+// the whole part and the fraction are each moved as one block to their
+// places around the point, so that no digit count needs a branch. The
+// blocks carry whatever follows the digits past the end of the text.
+[[gnu::always_inline]] inline char* WriteWithPoint(char* out, std::uint64_t digits,
+                                                   std::ptrdiff_t count, std::ptrdiff_t whole) {
+    constexpr std::uint64_t HundredMillion = 100000000;
+    constexpr std::ptrdiff_t MostDigits = 2 * WordChars + 1;
+    constexpr std::size_t BlockChars = 2 * WordChars;
+    char laid[4 * WordChars];
+    const std::uint64_t high = digits / HundredMillion;
+    const auto top = static_cast<std::uint32_t>(high / HundredMillion);
+    laid[0] = static_cast<char>('0' + top);
+    StoreWord(laid + 1, EightDigits(static_cast<std::uint32_t>(high - top * HundredMillion)));
+    StoreWord(laid + 1 + WordChars,
+              EightDigits(static_cast<std::uint32_t>(digits - high * HundredMillion)));
+    const char* const first = laid + (MostDigits - count);
+    std::memcpy(out, first, BlockChars);
+    std::memcpy(out + whole + 1, first + whole, BlockChars);
+    out[whole] = '.';
+    return out + count + 1;
+}
+
 // As std::to_chars lays the digits out: fixed where that is no longer than
 // scientific, else scientific. The numbers of this path lie between 10^-5
 // and 10^16, so an exponent always takes two digits, a fixed number's
 // whole part at most 16 and its zeros after the point or at the end at
 // most 5.
-char* WriteDecimal(char* out, TDecimal decimal) {
-    const int count = decimal.Count;
-    const int exponent10 = count - 1 + decimal.Exponent;
+[[gnu::noinline]] char* WriteOtherLayout(char* out, std::uint64_t digits, int exponent, int count) {
+    const int exponent10 = count - 1 + exponent;
     const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + MinExponentDigits;
-    int fixedLength;
-    if (decimal.Exponent >= 0)
-        fixedLength = count + decimal.Exponent;
-    else if (exponent10 >= 0)
-        fixedLength = count + 1;
-    else
-        fixedLength = count + 1 - exponent10;
+    const int fixedLength = exponent >= 0 ? count + exponent : count + 1 - exponent10;
     if (fixedLength <= scientificLength) {
-        if (decimal.Exponent >= 0) {
-            out = WriteDigits(out, decimal.Digits, count);
+        if (exponent >= 0) {
+            out = WriteDigits(out, digits, count);
             std::memcpy(out, "00000000", WordChars);
-            return out + decimal.Exponent;
-        }
-        if (exponent10 >= 0) {
-            // The fraction, at most 16 digits, moves one place on to open
-            // the point.
-            constexpr std::size_t FractionChars = 2 * WordChars;
-            const int whole = exponent10 + 1;
-            WriteDigits(out, decimal.Digits, count);
-            char fraction[FractionChars];
-            std::memcpy(fraction, out + whole, FractionChars);
-            std::memcpy(out + whole + 1, fraction, FractionChars);
-            out[whole] = '.';
-            return out + count + 1;
+            return out + exponent;
         }
         std::memcpy(out, "0.000000", WordChars);
-        return WriteDigits(out + 1 - exponent10, decimal.Digits, count);
+        return WriteDigits(out + 1 - exponent10, digits, count);
     }
-    WriteDigits(out + 1, decimal.Digits, count);
+    WriteDigits(out + 1, digits, count);
     // The first digit moves one place back, before the point.
     out[0] = out[1];
     if (count > 1) {
@@ -329,24 +345,29 @@ char* WriteDecimal(char* out, TDecimal decimal) {
     return out + 2 + MinExponentDigits;
 }
 
+[[gnu::noinline]] char* WriteByLibrary(char* out, double value) {
+    return std::to_chars(out, out + MaxShortestChars, value).ptr;
+}
+
 } // namespace
 
 char* WriteShortest(char* out, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    const int biased = static_cast<int>(bits >> MantissaBits) & ExponentMask;
-    const int binary = biased - ExponentBias + MantissaBits; // floor(log2 |value|)
-    if (biased == 0 || binary < SmallestBinaryExponent || binary > LargestBinaryExponent) {
-        const auto [end, error] = std::to_chars(out, out + MaxShortestChars, value);
-        return end;
-    }
+    // The table's row: binary exponents below the path wrap round to the
+    // top, so one comparison bounds both ends.
+    const std::uint64_t row = ((bits >> MantissaBits) & ExponentMask) -
+                              (ExponentBias - MantissaBits + SmallestBinaryExponent);
+    const std::uint64_t fraction = bits & MantissaMask;
+    if (row >= ScalingCount || fraction == 0)
+        return WriteByLibrary(out, value);
     // The sign is as likely either way: written always, kept or not.
     *out = '-';
     out += bits >> 63;
-    const std::uint64_t fraction = bits & MantissaMask;
-    // A power of two is twice as far from the number below it as from the
-    // one above, unless it is the smallest normal number.
-    const bool lowerGapHalved = fraction == 0 && biased > 1;
-    return WriteDecimal(out, ShortestDecimal(HiddenBit | fraction, binary, lowerGapHalved));
+    const TDecimal decimal = ShortestDecimal(HiddenBit | fraction, Scalings[row]);
+    const int exponent10 = decimal.Count - 1 + decimal.Exponent;
+    if (decimal.Exponent < 0 && exponent10 >= 0)
+        return WriteWithPoint(out, decimal.Digits, decimal.Count, exponent10 + 1);
+    return WriteOtherLayout(out, decimal.Digits, decimal.Exponent, decimal.Count);
 }
 
 void AppendShortest(std::string& output, double value) {
