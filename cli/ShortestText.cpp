@@ -65,14 +65,10 @@ constexpr int LeastScaledDigits = 17;
 // scaled, and the scaled value, its halfway points and their quotients then
 // come out in the high word of one product and their remainders in the low
 // word, with no shifts. 10^scale holds 2^scale, which covers the exponents
-// below -11, where the factor of two is a divisor. Only where the scale
-// holds all of the 2^(53 - binary) that divides a halfway point are the
-// halfway points whole numbers once scaled, which only the largest
-// exponents reach.
+// below -11, where the factor of two is a divisor.
 struct TScaling {
     TWide HalfGap;
     int Scale;
-    bool EndsWhole;
 };
 
 constexpr int ScalingCount = LargestBinaryExponent - SmallestBinaryExponent + 1;
@@ -90,7 +86,13 @@ constexpr std::array<TScaling, ScalingCount> MakeScalings() {
         const TWide scaled = up >= 0 ? power << up : power >> -up;
         if (up < 0 && scaled << -up != power)
             throw "a scaling is not whole"; // stops the constant evaluation
-        scalings[static_cast<std::size_t>(i)] = {scaled, scale, MantissaBits + 1 - binary <= scale};
+        // A halfway point scales to an odd number times 5^scale times
+        // 2^(scale + binary - 53): a multiple of 10 at 2^1, which only the
+        // largest exponent reaches, and there the value itself is a
+        // multiple of 100.
+        if (scale + binary - (MantissaBits + 1) >= 2)
+            throw "a halfway point scales to a multiple of 100";
+        scalings[static_cast<std::size_t>(i)] = {scaled, scale};
     }
     return scalings;
 }
@@ -236,14 +238,13 @@ constexpr std::array<TDivision, MostDroppedAtOnce + 1> Divisions = MakeDivisions
     const auto remainder = [](TWide n) { return static_cast<std::uint64_t>(n); };
     const TWide value = TWide{2 * m} * scaling.HalfGap;
     // A halfway point reads back as the even one of its two neighbours, so
-    // an odd mantissa's interval loses its ends where they are whole. Its
-    // whole numbers are then those of the closed interval narrowed by one
-    // unit of the low word, which all these numbers are multiples of. As
-    // the interval is the same on both sides, the multiple of a power of
-    // ten nearest the value is in it whenever any is.
-    TWide reach = scaling.HalfGap;
-    if (scaling.EndsWhole)
-        reach -= m % 2;
+    // an odd mantissa's interval loses its ends. That never matters here:
+    // no end is a multiple of 100, and an end that is a multiple of 10
+    // comes with a value that is a multiple of 100, so that at least two
+    // digits go and ends are never the answer. The interval is taken
+    // closed, the same on both sides: the multiple of a power of ten
+    // nearest the value is then in it whenever any is.
+    const TWide reach = scaling.HalfGap;
     const std::uint64_t whole = quotient(value), fraction = remainder(value);
     const std::uint64_t reachWhole = quotient(reach), reachFraction = remainder(reach);
     // The interval runs from ceil(value - reach) to `last`; only its width
