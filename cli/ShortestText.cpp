@@ -68,7 +68,7 @@ constexpr int LeastScaledDigits = 17;
 // below -11, where the factor of two is a divisor.
 struct TScaling {
     TWide HalfGap;
-    int Scale;
+    std::ptrdiff_t Scale;
 };
 
 constexpr int ScalingCount = LargestBinaryExponent - SmallestBinaryExponent + 1;
@@ -193,9 +193,9 @@ int StripZeros(std::uint64_t& n) {
 }
 
 struct TDecimal {
-    std::uint64_t Digits; // without trailing zeros
-    int Exponent;         // of the last digit
-    int Count;            // of the digits
+    std::uint64_t Digits;    // without trailing zeros
+    std::ptrdiff_t Exponent; // of the last digit
+    std::ptrdiff_t Count;    // of the digits
 };
 
 // Division of a scaled value n < ScaledLimit by 10^k, k from 1 up to
@@ -206,7 +206,8 @@ struct TDecimal {
 struct TDivision {
     std::uint64_t Multiplier;
     std::uint32_t Divisor;
-    std::uint32_t Shift;
+    std::uint16_t Half; // of the divisor, which is even
+    std::uint16_t Shift;
 };
 
 constexpr std::array<TDivision, MostDroppedAtOnce + 1> MakeDivisions() {
@@ -219,9 +220,9 @@ constexpr std::array<TDivision, MostDroppedAtOnce + 1> MakeDivisions() {
             if (multiplier >> WordBits != 0)
                 throw "no multiplier divides exactly"; // stops the constant evaluation
             if ((multiplier * divisor - unit) * ScaledLimit < unit) {
-                divisions[static_cast<std::size_t>(k)] = {static_cast<std::uint64_t>(multiplier),
-                                                          static_cast<std::uint32_t>(divisor),
-                                                          static_cast<std::uint32_t>(shift)};
+                divisions[static_cast<std::size_t>(k)] = {
+                    static_cast<std::uint64_t>(multiplier), static_cast<std::uint32_t>(divisor),
+                    static_cast<std::uint16_t>(divisor / 2), static_cast<std::uint16_t>(shift)};
                 break;
             }
         }
@@ -259,23 +260,23 @@ constexpr std::array<TDivision, MostDroppedAtOnce + 1> Divisions = MakeDivisions
     constexpr TDivision ByMost = Divisions[MostDroppedAtOnce];
     const std::uint64_t most = quotient(TWide{last} * ByMost.Multiplier) >> ByMost.Shift;
     const auto below = static_cast<std::uint32_t>(last - most * ByMost.Divisor);
-    const std::size_t dropped = 1 + (below % 100 <= width) + (below <= width);
+    const std::ptrdiff_t dropped = std::ptrdiff_t{1} + (below % 100 <= width) + (below <= width);
     // The value rounded to that many digits fewer, nearest and ties to even,
     // is the multiple the interval holds where it holds one only, and the
-    // nearest where it holds several: twice the value's part below the kept
-    // digits, whose fraction is only told apart from zero, against the
-    // divisor.
-    const TDivision& division = Divisions[dropped];
+    // nearest where it holds several. It rounds up where the value's part
+    // below the kept digits, counted in units of 2^-64, passes half the
+    // divisor, or reaches it from an odd digit (a tie): where it reaches half
+    // the divisor and one unit more, less that unit for an odd digit.
+    const TDivision& division = Divisions[static_cast<std::size_t>(dropped)];
     const std::uint64_t kept = quotient(TWide{whole} * division.Multiplier) >> division.Shift;
     const std::uint64_t rest = whole - kept * division.Divisor;
-    const std::uint64_t twiceRest = 2 * rest + (fraction >> (WordBits - 1));
-    const bool up = twiceRest + (((fraction << 1) != 0) | (kept % 2 == 1)) > division.Divisor;
+    const bool up = ((TWide{rest} << WordBits) | fraction) >=
+                    ((TWide{division.Half} << WordBits) | (1 - kept % 2));
     // The kept digits have as many fewer than the scaled interval's numbers,
     // which have eighteen digits from EighteenDigits on; where the interval
     // reaches across it, it holds 10^17 and the digits are "1".
-    const int droppedDigits = static_cast<int>(dropped);
-    TDecimal decimal{kept + up, droppedDigits - scaling.Scale,
-                     LeastScaledDigits + (last >= EighteenDigits) - droppedDigits};
+    TDecimal decimal{kept + up, dropped - scaling.Scale,
+                     LeastScaledDigits + (last >= EighteenDigits) - dropped};
     // A multiple of 1000 is the only one held: it may be one of higher
     // powers still. Fewer dropped digits leave no zero at the end, as the
     // interval then holds no multiple of the next power.
@@ -299,9 +300,11 @@ constexpr std::array<TDivision, MostDroppedAtOnce + 1> Divisions = MakeDivisions
     constexpr std::size_t BlockChars = 2 * WordChars;
     char laid[4 * WordChars];
     const std::uint64_t high = digits / HundredMillion;
-    const auto top = static_cast<std::uint32_t>(high / HundredMillion);
+    // Under 10^9, so a narrower product divides it.
+    const auto high32 = static_cast<std::uint32_t>(high);
+    const std::uint32_t top = high32 / std::uint32_t{HundredMillion};
     laid[0] = static_cast<char>('0' + top);
-    StoreWord(laid + 1, EightDigits(static_cast<std::uint32_t>(high - top * HundredMillion)));
+    StoreWord(laid + 1, EightDigits(high32 - top * std::uint32_t{HundredMillion}));
     StoreWord(laid + 1 + WordChars,
               EightDigits(static_cast<std::uint32_t>(digits - high * HundredMillion)));
     const char* const first = laid + (MostDigits - count);
@@ -365,10 +368,11 @@ char* WriteShortest(char* out, double value) {
     *out = '-';
     out += bits >> 63;
     const TDecimal decimal = ShortestDecimal(HiddenBit | fraction, Scalings[row]);
-    const int exponent10 = decimal.Count - 1 + decimal.Exponent;
-    if (decimal.Exponent < 0 && exponent10 >= 0)
-        return WriteWithPoint(out, decimal.Digits, decimal.Count, exponent10 + 1);
-    return WriteOtherLayout(out, decimal.Digits, decimal.Exponent, decimal.Count);
+    const std::ptrdiff_t whole = decimal.Count + decimal.Exponent;
+    if (decimal.Exponent < 0 && whole > 0)
+        return WriteWithPoint(out, decimal.Digits, decimal.Count, whole);
+    return WriteOtherLayout(out, decimal.Digits, static_cast<int>(decimal.Exponent),
+                            static_cast<int>(decimal.Count));
 }
 
 void AppendShortest(std::string& output, double value) {
