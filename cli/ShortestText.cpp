@@ -254,13 +254,14 @@ constexpr std::array<TDivision, MostDroppedAtOnce + 1> Divisions = MakeDivisions
     const std::uint64_t last = whole + reachWhole + carry;
     const std::uint64_t width = 2 * reachWhole + carry - (fraction > reachFraction);
     // The interval holds a multiple of 10^k exactly when the greatest one
-    // not above `last` is within its width; a multiple of 10^k is one of
-    // every lower power too, so the count of those held is the most digits
-    // the interval lets go.
+    // not above `last` is within its width. A multiple of 1000 is one of
+    // 100 too, and one of 10 is always held, so each of 100 and 1000 that
+    // has no multiple held is one digit fewer to let go.
     constexpr TDivision ByMost = Divisions[MostDroppedAtOnce];
     const std::uint64_t most = quotient(TWide{last} * ByMost.Multiplier) >> ByMost.Shift;
     const auto below = static_cast<std::uint32_t>(last - most * ByMost.Divisor);
-    const std::ptrdiff_t dropped = std::ptrdiff_t{1} + (below % 100 <= width) + (below <= width);
+    const std::ptrdiff_t dropped =
+        std::ptrdiff_t{MostDroppedAtOnce} - (width < below % 100) - (width < below);
     // The value rounded to that many digits fewer, nearest and ties to even,
     // is the multiple the interval holds where it holds one only, and the
     // nearest where it holds several. It rounds up where the value's part
