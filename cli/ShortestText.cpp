@@ -12,7 +12,8 @@
 // multiple of the highest power of ten the interval holds. That is exact
 // only while the scaled values fit, so the path takes magnitudes from 10^-4
 // up to 2^53 and leaves the rest to the library, powers of two with them:
-// their interval is lopsided, and they are too few to be worth a branch.
+// their interval is lopsided, which would cost every other number a
+// correction, and they are few.
 
 namespace {
 
@@ -49,8 +50,8 @@ constexpr std::array<std::uint64_t, 20> PowersOfTen = MakePowersOfTen();
 
 // The scaled interval is under 111 units wide, so it holds at most one
 // multiple of 1000: up to three dropped digits are found at once, and only
-// where three go are more looked for. It is also wider than 9 units, so it
-// always holds a multiple of 10 and at least one digit goes.
+// where three go are more looked for. It is also more than 11 units wide,
+// so it always holds a multiple of 10 and at least one digit goes.
 constexpr int MostDroppedAtOnce = 3;
 // Scaled values stay below 2^(binary + 1) * 10^scale, which the table keeps
 // under 10^18, and the halfway points with them.
@@ -292,8 +293,10 @@ constexpr std::array<TDivision, MostDroppedAtOnce + 1> Divisions = MakeDivisions
 // A number with digits both before and after the point, as most numbers
 // are: the digits are laid out as seventeen characters, zeros in front, and
 // the whole part and the fraction are each moved as one block to their
-// places around the point, so that no digit count needs a branch. The
-// blocks carry whatever follows the digits past the end of the text.
+// places around the point, so that no digit count needs a branch: `count`
+// is 2 to 17, `whole` 1 to count - 1, and neither block reaches past the
+// laid-out characters' room or the writer's. The blocks carry whatever
+// follows the digits past the end of the text.
 [[gnu::always_inline]] inline char* WriteWithPoint(char* out, std::uint64_t digits,
                                                    std::ptrdiff_t count, std::ptrdiff_t whole) {
     constexpr std::uint64_t HundredMillion = 100000000;
