@@ -8,10 +8,12 @@
 
 // The digits are found with exact integer arithmetic: the double and the two
 // halfway points to its neighbours are scaled by a power of ten into 128-bit
-// integers, and the shortest decimal between the halfway points is read off
-// by dropping digits while the interval still holds a whole number. That is
-// exact only while the scaled values fit, so the path takes magnitudes from
-// 10^-4 up to 2^53 and leaves the rest to the library.
+// integers, and the shortest decimal between the halfway points is the
+// multiple of the highest power of ten the interval holds. That is exact
+// only while the scaled values fit, so the path takes magnitudes from 10^-4
+// up to 2^53 and leaves the rest to the library, powers of two with them:
+// their interval is lopsided, which would cost every other number a
+// correction, and they are few.
 
 namespace {
 
@@ -46,15 +48,28 @@ constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
 }
 constexpr std::array<std::uint64_t, 20> PowersOfTen = MakePowersOfTen();
 
+// The scaled interval is under 111 units wide, so it holds at most one
+// multiple of 1000: up to three dropped digits are found at once, and only
+// where three go are more looked for. It is also more than 11 units wide,
+// so it always holds a multiple of 10 and at least one digit goes.
+constexpr int MostDroppedAtOnce = 3;
+// Scaled values stay below 2^(binary + 1) * 10^scale, which the table keeps
+// under 10^18, and the halfway points with them.
+constexpr std::uint64_t ScaledLimit = 1000000000000000000;
+// Scaled values from here on have eighteen digits, below it seventeen.
+constexpr std::uint64_t EighteenDigits = ScaledLimit / 10;
+constexpr int LeastScaledDigits = 17;
+
 // For each binary exponent of the path, the power of ten that scales its
-// numbers to 17 or 18 digits, times 2^64 over the 2^(52 - binary + 2) that
-// divides four times the mantissa: the scaled value, its halfway points and
-// their quotients then come out in the high word of one product and their
-// remainders in the low word, with no shifts. 10^scale holds 2^scale, which
-// covers the exponents below -10, where the factor of two is a divisor.
+// numbers to 17 or 18 digits, times 2^64 over the 2^(52 - binary + 1) that
+// divides twice the mantissa: that is half the gap between neighbours,
+// scaled, and the scaled value, its halfway points and their quotients then
+// come out in the high word of one product and their remainders in the low
+// word, with no shifts. 10^scale holds 2^scale, which covers the exponents
+// below -11, where the factor of two is a divisor.
 struct TScaling {
-    TWide Power;
-    int Scale;
+    TWide HalfGap;
+    std::ptrdiff_t Scale;
 };
 
 constexpr int ScalingCount = LargestBinaryExponent - SmallestBinaryExponent + 1;
@@ -68,26 +83,21 @@ constexpr std::array<TScaling, ScalingCount> MakeScalings() {
         TWide power = 1;
         for (int k = 0; k < scale; ++k)
             power *= 10;
-        const int up = WordBits - (MantissaBits - binary + 2);
+        const int up = WordBits - (MantissaBits - binary + 1);
         const TWide scaled = up >= 0 ? power << up : power >> -up;
         if (up < 0 && scaled << -up != power)
             throw "a scaling is not whole"; // stops the constant evaluation
+        // A halfway point scales to an odd number times 5^scale times
+        // 2^(scale + binary - 53): a multiple of 10 at 2^1, which only the
+        // largest exponent reaches, and there the value itself is a
+        // multiple of 100.
+        if (scale + binary - (MantissaBits + 1) >= 2)
+            throw "a halfway point scales to a multiple of 100";
         scalings[static_cast<std::size_t>(i)] = {scaled, scale};
     }
     return scalings;
 }
 constexpr std::array<TScaling, ScalingCount> Scalings = MakeScalings();
-
-// 1233 / 2^12 is just above log10 2, so the estimate is the count or one less.
-constexpr int Log10Of2Over4096 = 1233;
-constexpr int Log10Of2Over4096Shift = 12;
-
-int DigitCount(std::uint64_t n) {
-    const int bits = std::bit_width(n | 1);
-    const int estimate = (bits * Log10Of2Over4096) >> Log10Of2Over4096Shift;
-    return estimate +
-           (estimate < 20 && n >= PowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
-}
 
 constexpr int WordChars = 8;
 
@@ -102,19 +112,24 @@ void StoreWord(char* out, std::uint64_t word) {
 // split done on all lanes of one 64-bit word by multiplying with a
 // reciprocal. n / 100 == (n * 10486) >> 20 for n < 10^4, and n / 10
 // == (n * 103) >> 10 for n < 100; the lanes are wide enough that no
-// product reaches the next.
+// product reaches the next. Each split puts the remainder a lane up, as
+// (n << lane) + q * (1 - divisor << lane), which takes one product where
+// a remainder and a merge take several.
 [[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint32_t n) {
     constexpr std::uint32_t TenThousand = 10000;
-    constexpr std::uint64_t Hundredth = 10486, HundredthShift = 20;
-    constexpr std::uint64_t Tenth = 103, TenthShift = 10;
+    constexpr std::uint64_t TenThousandShift = 32;
+    constexpr std::uint64_t Hundredth = 10486, HundredthShift = 20, HundredShift = 16;
+    constexpr std::uint64_t Tenth = 103, TenthShift = 10, TenShift = 8;
     constexpr std::uint64_t HundredsMask = 0x0000007F0000007F;
     constexpr std::uint64_t TensMask = 0x000F000F000F000F;
     constexpr std::uint64_t AsciiZeros = 0x3030303030303030;
-    const std::uint64_t halves = (n / TenThousand) | (std::uint64_t{n % TenThousand} << 32);
+    const std::uint64_t high = n / TenThousand;
+    const std::uint64_t halves = (std::uint64_t{n} << TenThousandShift) +
+                                 high * (1 - (std::uint64_t{TenThousand} << TenThousandShift));
     const std::uint64_t hundreds = ((halves * Hundredth) >> HundredthShift) & HundredsMask;
-    const std::uint64_t pairs = hundreds | ((halves - 100 * hundreds) << 16);
+    const std::uint64_t pairs = (halves << HundredShift) + hundreds * (1 - (100 << HundredShift));
     const std::uint64_t tens = ((pairs * Tenth) >> TenthShift) & TensMask;
-    return (tens | ((pairs - 10 * tens) << 8)) + AsciiZeros;
+    return (pairs << TenShift) + tens * (1 - (10 << TenShift)) + AsciiZeros;
 }
 
 // The `count` (1 to 17) digits of n, written as whole words: the leading
@@ -179,68 +194,128 @@ int StripZeros(std::uint64_t& n) {
 }
 
 struct TDecimal {
-    std::uint64_t Digits; // without trailing zeros
-    int Exponent;         // of the last digit
+    std::uint64_t Digits;    // without trailing zeros
+    std::ptrdiff_t Exponent; // of the last digit
+    std::ptrdiff_t Count;    // of the digits
 };
 
-// The shortest decimal that reads back as m * 2^(binary - 52), the one nearest to
-// it where several are as short, a tie to the even one.
-TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
-    const TScaling& scaling = Scalings[static_cast<std::size_t>(binary - SmallestBinaryExponent)];
-    const TWide power = scaling.Power;
-    const int scale = scaling.Scale;
-    // Four times the value and its halfway points, so that all are whole.
-    const TWide value = TWide{4 * m} * power;
-    const TWide low = value - (lowerGapHalved ? power : 2 * power);
-    const TWide high = value + 2 * power;
+// Division of a scaled value n < ScaledLimit by 10^k, k from 1 up to
+// MostDroppedAtOnce, as one product: with Multiplier = (2^(64 + Shift) + e)
+// / 10^k, the high word of n * Multiplier, shifted by Shift, exceeds
+// n / 10^k by n * e / (10^k * 2^(64 + Shift)), which stays under 1 / 10^k
+// and so never reaches the next whole number while n * e < 2^(64 + Shift).
+struct TDivision {
+    std::uint64_t Multiplier;
+    std::uint32_t Divisor;
+    std::uint16_t Half; // of the divisor, which is even
+    std::uint16_t Shift;
+};
+
+constexpr std::array<TDivision, MostDroppedAtOnce + 1> MakeDivisions() {
+    std::array<TDivision, MostDroppedAtOnce + 1> divisions{};
+    for (int k = 1; k <= MostDroppedAtOnce; ++k) {
+        const std::uint64_t divisor = PowersOfTen[static_cast<std::size_t>(k)];
+        for (int shift = 0;; ++shift) {
+            const TWide unit = TWide{1} << (WordBits + shift);
+            const TWide multiplier = (unit + divisor - 1) / divisor;
+            if (multiplier >> WordBits != 0)
+                throw "no multiplier divides exactly"; // stops the constant evaluation
+            if ((multiplier * divisor - unit) * ScaledLimit < unit) {
+                divisions[static_cast<std::size_t>(k)] = {
+                    static_cast<std::uint64_t>(multiplier), static_cast<std::uint32_t>(divisor),
+                    static_cast<std::uint16_t>(divisor / 2), static_cast<std::uint16_t>(shift)};
+                break;
+            }
+        }
+    }
+    return divisions;
+}
+constexpr std::array<TDivision, MostDroppedAtOnce + 1> Divisions = MakeDivisions();
+
+// The shortest decimal that reads back as m * 2^(binary - 52), m not a power
+// of two, the one nearest to it where several are as short, a tie to the
+// even one; `scaling` is the table's row for `binary`.
+[[gnu::always_inline]] inline TDecimal ShortestDecimal(std::uint64_t m, const TScaling& scaling) {
     const auto quotient = [](TWide n) { return static_cast<std::uint64_t>(n >> WordBits); };
     const auto remainder = [](TWide n) { return static_cast<std::uint64_t>(n); };
-    // A halfway point reads back as the even one of its two neighbours.
-    const bool inclusive = m % 2 == 0;
-    std::uint64_t first = quotient(low);
-    if (remainder(low) != 0 || !inclusive)
-        ++first;
-    std::uint64_t last = quotient(high);
-    if (remainder(high) == 0 && !inclusive)
-        --last;
-    // The value itself loses the same digits, the last one kept apart and
-    // the ones below it folded into `sticky`, to round it where several
-    // shortest texts read back alike. The interval is under 111 units wide
-    // here, so this runs at most three times.
-    std::uint64_t nearest = quotient(value);
-    const std::uint64_t rest = remainder(value);
-    bool sticky = rest != 0;
-    std::uint64_t lastDropped = 0;
-    int dropped = 0;
-    while (first < last) {
-        const std::uint64_t nextFirst = (first + 9) / 10;
-        const std::uint64_t nextLast = last / 10;
-        if (nextFirst > nextLast)
-            break;
-        first = nextFirst;
-        last = nextLast;
-        sticky = sticky || lastDropped != 0;
-        lastDropped = nearest % 10;
-        nearest /= 10;
-        ++dropped;
+    const TWide value = TWide{2 * m} * scaling.HalfGap;
+    // A halfway point reads back as the even one of its two neighbours, so
+    // an odd mantissa's interval loses its ends. That never matters here:
+    // no end is a multiple of 100, and an end that is a multiple of 10
+    // comes with a value that is a multiple of 100, so that at least two
+    // digits go and ends are never the answer. The interval is taken
+    // closed, the same on both sides: the multiple of a power of ten
+    // nearest the value is then in it whenever any is.
+    const TWide reach = scaling.HalfGap;
+    const std::uint64_t whole = quotient(value), fraction = remainder(value);
+    const std::uint64_t reachWhole = quotient(reach), reachFraction = remainder(reach);
+    // The interval runs from ceil(value - reach) to `last`; only its width
+    // is needed, from whether the fractions carry or borrow.
+    const bool carry = fraction + reachFraction < fraction;
+    const std::uint64_t last = whole + reachWhole + carry;
+    const std::uint64_t width = 2 * reachWhole + carry - (fraction > reachFraction);
+    // The interval holds a multiple of 10^k exactly when the greatest one
+    // not above `last` is within its width. A multiple of 1000 is one of
+    // 100 too, and one of 10 is always held, so each of 100 and 1000 that
+    // has no multiple held is one digit fewer to let go.
+    constexpr TDivision ByMost = Divisions[MostDroppedAtOnce];
+    const std::uint64_t most = quotient(TWide{last} * ByMost.Multiplier) >> ByMost.Shift;
+    const auto below = static_cast<std::uint32_t>(last - most * ByMost.Divisor);
+    const std::ptrdiff_t dropped =
+        std::ptrdiff_t{MostDroppedAtOnce} - (width < below % 100) - (width < below);
+    // The value rounded to that many digits fewer, nearest and ties to even,
+    // is the multiple the interval holds where it holds one only, and the
+    // nearest where it holds several. It rounds up where the value's part
+    // below the kept digits, counted in units of 2^-64, passes half the
+    // divisor, or reaches it from an odd digit (a tie): where it reaches half
+    // the divisor and one unit more, less that unit for an odd digit.
+    const TDivision& division = Divisions[static_cast<std::size_t>(dropped)];
+    const std::uint64_t kept = quotient(TWide{whole} * division.Multiplier) >> division.Shift;
+    const std::uint64_t rest = whole - kept * division.Divisor;
+    const bool up = ((TWide{rest} << WordBits) | fraction) >=
+                    ((TWide{division.Half} << WordBits) | (1 - kept % 2));
+    // The kept digits have as many fewer than the scaled interval's numbers,
+    // which have eighteen digits from EighteenDigits on; where the interval
+    // reaches across it, it holds 10^17 and the digits are "1".
+    TDecimal decimal{kept + up, dropped - scaling.Scale,
+                     LeastScaledDigits + (last >= EighteenDigits) - dropped};
+    // A multiple of 1000 is the only one held: it may be one of higher
+    // powers still. Fewer dropped digits leave no zero at the end, as the
+    // interval then holds no multiple of the next power.
+    if (dropped == MostDroppedAtOnce) {
+        const int zeros = StripZeros(decimal.Digits);
+        decimal.Exponent += zeros;
+        decimal.Count -= zeros;
     }
-    // One number left: it loses a digit exactly when that digit is a zero.
-    if (first == last) {
-        dropped += StripZeros(first);
-        return {first, dropped - scale};
-    }
-    // What was dropped against half a unit of the last kept digit.
-    int versusHalf;
-    if (dropped == 0) {
-        const std::uint64_t half = std::uint64_t{1} << (WordBits - 1);
-        versusHalf = rest < half ? -1 : rest > half ? 1 : 0;
-    } else {
-        constexpr std::uint64_t HalfDigit = 5;
-        versusHalf = lastDropped < HalfDigit ? -1 : lastDropped > HalfDigit || sticky ? 1 : 0;
-    }
-    if (versusHalf > 0 || (versusHalf == 0 && nearest % 2 == 1))
-        ++nearest;
-    return {nearest < first ? first : nearest > last ? last : nearest, dropped - scale};
+    return decimal;
+}
+
+// A number with digits both before and after the point, as most numbers
+// are: the digits are laid out as seventeen characters, zeros in front, and
+// the whole part and the fraction are each moved as one block to their
+// places around the point, so that no digit count needs a branch: `count`
+// is 2 to 17, `whole` 1 to count - 1, and neither block reaches past the
+// laid-out characters' room or the writer's. The blocks carry whatever
+// follows the digits past the end of the text.
+[[gnu::always_inline]] inline char* WriteWithPoint(char* out, std::uint64_t digits,
+                                                   std::ptrdiff_t count, std::ptrdiff_t whole) {
+    constexpr std::uint64_t HundredMillion = 100000000;
+    constexpr std::ptrdiff_t MostDigits = 2 * WordChars + 1;
+    constexpr std::size_t BlockChars = 2 * WordChars;
+    char laid[4 * WordChars];
+    const std::uint64_t high = digits / HundredMillion;
+    // Under 10^9, so a narrower product divides it.
+    const auto high32 = static_cast<std::uint32_t>(high);
+    const std::uint32_t top = high32 / std::uint32_t{HundredMillion};
+    laid[0] = static_cast<char>('0' + top);
+    StoreWord(laid + 1, EightDigits(high32 - top * std::uint32_t{HundredMillion}));
+    StoreWord(laid + 1 + WordChars,
+              EightDigits(static_cast<std::uint32_t>(digits - high * HundredMillion)));
+    const char* const first = laid + (MostDigits - count);
+    std::memcpy(out, first, BlockChars);
+    std::memcpy(out + whole + 1, first + whole, BlockChars);
+    out[whole] = '.';
+    return out + count + 1;
 }
 
 // As std::to_chars lays the digits out: fixed where that is no longer than
@@ -248,39 +323,20 @@ TDecimal ShortestDecimal(std::uint64_t m, int binary, bool lowerGapHalved) {
 // and 10^16, so an exponent always takes two digits, a fixed number's
 // whole part at most 16 and its zeros after the point or at the end at
 // most 5.
-char* WriteDecimal(char* out, TDecimal decimal) {
-    const int count = DigitCount(decimal.Digits);
-    const int exponent10 = count - 1 + decimal.Exponent;
+[[gnu::noinline]] char* WriteOtherLayout(char* out, std::uint64_t digits, int exponent, int count) {
+    const int exponent10 = count - 1 + exponent;
     const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + MinExponentDigits;
-    int fixedLength;
-    if (decimal.Exponent >= 0)
-        fixedLength = count + decimal.Exponent;
-    else if (exponent10 >= 0)
-        fixedLength = count + 1;
-    else
-        fixedLength = count + 1 - exponent10;
+    const int fixedLength = exponent >= 0 ? count + exponent : count + 1 - exponent10;
     if (fixedLength <= scientificLength) {
-        if (decimal.Exponent >= 0) {
-            out = WriteDigits(out, decimal.Digits, count);
+        if (exponent >= 0) {
+            out = WriteDigits(out, digits, count);
             std::memcpy(out, "00000000", WordChars);
-            return out + decimal.Exponent;
-        }
-        if (exponent10 >= 0) {
-            // The fraction, at most 16 digits, moves one place on to open
-            // the point.
-            constexpr std::size_t FractionChars = 2 * WordChars;
-            const int whole = exponent10 + 1;
-            WriteDigits(out, decimal.Digits, count);
-            char fraction[FractionChars];
-            std::memcpy(fraction, out + whole, FractionChars);
-            std::memcpy(out + whole + 1, fraction, FractionChars);
-            out[whole] = '.';
-            return out + count + 1;
+            return out + exponent;
         }
         std::memcpy(out, "0.000000", WordChars);
-        return WriteDigits(out + 1 - exponent10, decimal.Digits, count);
+        return WriteDigits(out + 1 - exponent10, digits, count);
     }
-    WriteDigits(out + 1, decimal.Digits, count);
+    WriteDigits(out + 1, digits, count);
     // The first digit moves one place back, before the point.
     out[0] = out[1];
     if (count > 1) {
@@ -297,24 +353,30 @@ char* WriteDecimal(char* out, TDecimal decimal) {
     return out + 2 + MinExponentDigits;
 }
 
+[[gnu::noinline]] char* WriteByLibrary(char* out, double value) {
+    return std::to_chars(out, out + MaxShortestChars, value).ptr;
+}
+
 } // namespace
 
 char* WriteShortest(char* out, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    const int biased = static_cast<int>(bits >> MantissaBits) & ExponentMask;
-    const int binary = biased - ExponentBias + MantissaBits; // floor(log2 |value|)
-    if (biased == 0 || binary < SmallestBinaryExponent || binary > LargestBinaryExponent) {
-        const auto [end, error] = std::to_chars(out, out + MaxShortestChars, value);
-        return end;
-    }
+    // The table's row: binary exponents below the path wrap round to the
+    // top, so one comparison bounds both ends.
+    const std::uint64_t row = ((bits >> MantissaBits) & ExponentMask) -
+                              (ExponentBias - MantissaBits + SmallestBinaryExponent);
+    const std::uint64_t fraction = bits & MantissaMask;
+    if (row >= ScalingCount || fraction == 0)
+        return WriteByLibrary(out, value);
     // The sign is as likely either way: written always, kept or not.
     *out = '-';
     out += bits >> 63;
-    const std::uint64_t fraction = bits & MantissaMask;
-    // A power of two is twice as far from the number below it as from the
-    // one above, unless it is the smallest normal number.
-    const bool lowerGapHalved = fraction == 0 && biased > 1;
-    return WriteDecimal(out, ShortestDecimal(HiddenBit | fraction, binary, lowerGapHalved));
+    const TDecimal decimal = ShortestDecimal(HiddenBit | fraction, Scalings[row]);
+    const std::ptrdiff_t whole = decimal.Count + decimal.Exponent;
+    if (decimal.Exponent < 0 && whole > 0)
+        return WriteWithPoint(out, decimal.Digits, decimal.Count, whole);
+    return WriteOtherLayout(out, decimal.Digits, static_cast<int>(decimal.Exponent),
+                            static_cast<int>(decimal.Count));
 }
 
 void AppendShortest(std::string& output, double value) {

@@ -133,6 +133,95 @@ TEST(AppendShortest, AgreesWithTheLibraryAroundEachPowerOfTen) {
     }
 }
 
+// The digits dropped are chosen from the scaled interval at once, one to
+// three and more only where three go; the interval's width and the split
+// between seventeen and eighteen scaled digits differ with every binary
+// exponent, so each exponent of the fast path and the two on either side
+// of it get random mantissas and their neighbours.
+TEST(AppendShortest, AgreesWithTheLibraryAtEveryBinaryExponent) {
+    constexpr int MantissaBits = 52;
+    constexpr int PerExponent = 3000;
+    std::mt19937_64 random(52);
+    for (int exponent = -16; exponent <= 54; ++exponent) {
+        for (int i = 0; i < PerExponent; ++i) {
+            const std::uint64_t mantissa = random() >> (64 - MantissaBits);
+            const double base = std::ldexp(
+                1.0 + std::ldexp(static_cast<double>(mantissa), -MantissaBits), exponent);
+            for (const double value :
+                 {base, std::nextafter(base, 0.0), std::nextafter(base, 1e300), -base}) {
+                if (Ours(value) != Library(value)) {
+                    SCOPED_TRACE(Library(value));
+                    ASSERT_EQ(Ours(value), Library(value));
+                }
+            }
+        }
+    }
+}
+
+// Next to a decimal of few digits the interval's ends fall on or close to
+// multiples of high powers of ten, where the count of dropped digits
+// changes and zeros at the end must be stripped: every digit count up to
+// seven at every decimal exponent of the fast path, with the three
+// neighbours on each side.
+TEST(AppendShortest, AgreesWithTheLibraryNextToShortDecimals) {
+    constexpr int Neighbours = 3;
+    std::mt19937_64 random(7);
+    for (int digits = 1; digits <= 7; ++digits) {
+        std::uniform_int_distribution<long long> significands(
+            static_cast<long long>(std::pow(10.0, digits - 1)),
+            static_cast<long long>(std::pow(10.0, digits)) - 1);
+        for (int exponent = -6; exponent <= 17; ++exponent) {
+            for (int i = 0; i < 40; ++i) {
+                const std::string text = std::to_string(significands(random)) + "e" +
+                                         std::to_string(exponent - digits + 1);
+                double below = std::strtod(text.c_str(), nullptr), above = below;
+                for (int step = 0; step <= Neighbours; ++step) {
+                    for (const double value : {below, above, -above}) {
+                        SCOPED_TRACE(text);
+                        ASSERT_EQ(Ours(value), Library(value));
+                    }
+                    below = std::nextafter(below, 0.0);
+                    above = std::nextafter(above, 1e300);
+                }
+            }
+        }
+    }
+}
+
+// Where the gap between neighbours is a short binary fraction, a number can
+// lie exactly half way between the two shortest decimals that read back as
+// it, and the even one must win; from 2^51 on the halfway points between
+// neighbours are themselves short decimals, which an odd mantissa must
+// not reach. Every multiple of the gap across a few whole numbers near
+// each power of two from 2^44 on covers both.
+TEST(AppendShortest, BreaksTiesToTheEvenDigit) {
+    const struct {
+        double Value;
+        const char* Text;
+    } ties[] = {
+        {562949953421312.25, "562949953421312.2"},
+        {562949953421312.75, "562949953421312.8"},
+        {562949953421313.25, "562949953421313.2"},
+    };
+    for (const auto& tie : ties) {
+        SCOPED_TRACE(tie.Text);
+        EXPECT_EQ(Ours(tie.Value), tie.Text);
+    }
+    for (int exponent = 44; exponent <= 53; ++exponent) {
+        const double power = std::ldexp(1.0, exponent);
+        const double gap = std::ldexp(1.0, exponent - 52);
+        for (double whole = -3; whole <= 3; ++whole) {
+            for (double step = 0; step < 1; step += gap) {
+                const double value = power + whole + step;
+                if (Ours(value) != Library(value)) {
+                    SCOPED_TRACE(Library(value));
+                    ASSERT_EQ(Ours(value), Library(value));
+                }
+            }
+        }
+    }
+}
+
 // The writer may store past the end of its text, but never past the room
 // it asks for nor before where it starts, and never a text longer than
 // the longest.
