@@ -1,5 +1,7 @@
 #include "JsonText.h"
 
+#include "ShortestText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -110,10 +112,25 @@ void AppendJsonNumber(std::string& output, double value) {
         output += ".0";
         return;
     }
-    // The digits of the library's dump, from the routine it calls itself, so
-    // that the properties read as they always have (55.75, 1e-05), without
-    // a document and a serializer per number.
+    // The library's digits are not always the shortest that read back: a
+    // typed 43.09741 would show as 43.097410000000004, about one center in
+    // seven hundred. A number written with a point and no exponent, whose
+    // integer part has at most 15 digits, is laid out alike by the standard
+    // library and by the JSON library, so it takes the shortest digits;
+    // exponents keep the JSON library's layout.
+    constexpr std::ptrdiff_t MostPlainWholeDigits = 15;
+    static_assert(NumberChars >= MaxShortestChars);
     char text[NumberChars];
-    const char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
+    char* end = WriteShortest(text, value);
+    const char* const digits = text + (value < 0 ? 1 : 0);
+    const char* const point = std::find(digits, static_cast<const char*>(end), '.');
+    if (point != end && point - digits <= MostPlainWholeDigits &&
+        std::find(point, static_cast<const char*>(end), 'e') == end) {
+        output.append(text, end);
+        return;
+    }
+    // Otherwise the digits of the library's dump, from the routine it calls
+    // itself, so that such properties read as they always have (1e-05).
+    end = nlohmann::detail::to_chars(text, text + sizeof text, value);
     output.append(text, static_cast<std::size_t>(end - text));
 }

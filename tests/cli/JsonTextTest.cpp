@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -17,38 +20,90 @@ std::string Ours(double value) {
     return text;
 }
 
+// The text as the JSON library lays it out, with the shortest digits that
+// read back wherever that layout has a point and no exponent.
+std::string Expected(double value) {
+    const std::string library = nlohmann::json(value).dump();
+    char shortest[64];
+    const std::string standard(shortest, std::to_chars(shortest, shortest + 64, value).ptr);
+    const std::size_t point = standard.find('.');
+    const std::size_t whole = point - (value < 0 ? 1 : 0);
+    const bool plain = point != std::string::npos && whole <= 15 &&
+                       standard.find('e') == std::string::npos && value != std::trunc(value);
+    return plain ? standard : library;
+}
+
 // Whole numbers take a shortcut past the library's digit search: it must
 // write what the library's own dump writes, down to "-0.0" and the switch
-// to an exponent at 10^15.
-TEST(AppendJsonNumber, WritesWhatTheLibraryDumps) {
-    std::vector<double> values = {0.0,      -0.0,
-                                  1,        -1,
-                                  200,      1000,
-                                  1e6,      123456789,
-                                  1e14,     999999999999999,
-                                  1e15,     -1e15,
-                                  1e15 + 1, 9007199254740992.0,
-                                  1e16,     1e21,
-                                  55.75,    0.1,
-                                  1e-05,    -37.62,
-                                  2.5,      0.5,
-                                  1e-300,   1.7976931348623157e308};
+// to an exponent at 10^15. Other numbers get the shortest digits in the
+// library's layout.
+TEST(AppendJsonNumber, WritesWhatTheLibraryDumpsWithTheShortestDigits) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1,
+                                  -1,
+                                  200,
+                                  1000,
+                                  1e6,
+                                  123456789,
+                                  1e14,
+                                  999999999999999,
+                                  1e15,
+                                  -1e15,
+                                  1e15 + 1,
+                                  9007199254740992.0,
+                                  1e16,
+                                  1e21,
+                                  55.75,
+                                  0.1,
+                                  1e-05,
+                                  -37.62,
+                                  2.5,
+                                  0.5,
+                                  0.001,
+                                  0.0001,
+                                  1e-300,
+                                  1.7976931348623157e308,
+                                  123456789012345.6,
+                                  1234567890123456.8};
     std::mt19937_64 random(20261217);
     std::uniform_int_distribution<std::int64_t> whole(-2000000000000000, 2000000000000000);
     std::uniform_real_distribution<double> extent(0, 50000);
     for (int i = 0; i < 100000; ++i) {
         values.push_back(static_cast<double>(whole(random)) / (i % 3 == 0 ? 1 : 1000));
         values.push_back(std::round(extent(random)));
+        // A center as typed, to the millionth of a degree.
+        char typed[32];
+        const int length = std::snprintf(typed, sizeof typed, "%.6f", extent(random) / 300 - 90);
+        double center = 0;
+        std::from_chars(typed, typed + length, center);
+        values.push_back(center);
     }
+    std::size_t shorter = 0;
     for (const double value : values) {
-        const std::string expected = nlohmann::json(value).dump();
-        if (Ours(value) != expected) {
+        const std::string expected = Expected(value);
+        const std::string ours = Ours(value);
+        if (ours != expected) {
             SCOPED_TRACE(expected);
-            ASSERT_EQ(Ours(value), expected);
+            ASSERT_EQ(ours, expected);
         }
+        ASSERT_EQ(nlohmann::json::parse(ours).get<double>(), value) << ours;
+        shorter += ours.size() < nlohmann::json(value).dump().size() ? 1 : 0;
     }
+    // The sample must hold numbers whose library text is longer.
+    EXPECT_GT(shorter, 0u);
     EXPECT_EQ(Ours(std::numeric_limits<double>::quiet_NaN()), "null");
     EXPECT_EQ(Ours(-std::numeric_limits<double>::infinity()), "null");
 }
 
+// Centers as people type them read back as typed, where the library alone
+// would add digits (43.097410000000004).
+TEST(AppendJsonNumber, WritesTypedCentersAsTyped) {
+    for (const char* typed : {"-39.579739", "-11.998278", "43.09741", "77.508502", "-15.819299",
+                              "55.7558", "-0.5", "0.0001", "179.99"}) {
+        double value = 0;
+        std::from_chars(typed, typed + std::strlen(typed), value);
+        EXPECT_EQ(Ours(value), typed);
+    }
+}
 } // namespace
