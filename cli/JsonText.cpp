@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -52,35 +54,65 @@ constexpr std::array<bool, 256> MakeEscaped() {
 }
 constexpr std::array<bool, 256> Escaped = MakeEscaped();
 
+// Eight bytes at a time while they need no escape: a corner text is a
+// dozen plain bytes before its quote, the seconds' mark. In each word the
+// lowest byte below 0x20 or equal to a quote or backslash shows as its top
+// bit; bits above it may be false, but none shows below it.
+constexpr std::uint64_t EveryByte = 0x0101010101010101;
+constexpr std::uint64_t TopBits = 0x8080808080808080;
+constexpr int BitsPerByte = 8;
+
+std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
+    return (word - EveryByte * limit) & ~word & TopBits;
+}
+
+std::uint64_t BytesEqual(std::uint64_t word, char c) {
+    return BytesBelow(word ^ (EveryByte * static_cast<unsigned char>(c)), 1);
+}
+
+char* WriteEscape(char* out, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    *out++ = '\\';
+    const char named = NamedEscape(c);
+    if (named != 0) {
+        *out++ = named;
+        return out;
+    }
+    *out++ = 'u';
+    *out++ = '0';
+    *out++ = '0';
+    *out++ = HexDigits[byte >> NibbleBits];
+    *out++ = HexDigits[byte & NibbleMask];
+    return out;
+}
+
 } // namespace
 
-// Runs between escapes are copied whole: every corner text holds a quote,
-// the seconds' mark.
+// Whole words are stored before their plain length is known: the room of
+// six bytes per byte leaves space for eight.
 char* WriteJsonString(char* out, std::string_view text) {
+    constexpr std::size_t WordBytes = sizeof(std::uint64_t);
     *out++ = '"';
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (!Escaped[byte])
-            continue;
-        std::copy(text.data() + plain, text.data() + i, out);
-        out += i - plain;
-        plain = i + 1;
-        *out++ = '\\';
-        const char named = NamedEscape(c);
-        if (named != 0) {
-            *out++ = named;
+    std::size_t i = 0;
+    while (text.size() - i >= WordBytes) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, WordBytes);
+        const std::uint64_t special =
+            BytesBelow(word, FirstPrintable) | BytesEqual(word, '"') | BytesEqual(word, '\\');
+        std::memcpy(out, &word, WordBytes);
+        if (special == 0) {
+            out += WordBytes;
+            i += WordBytes;
             continue;
         }
-        *out++ = 'u';
-        *out++ = '0';
-        *out++ = '0';
-        *out++ = HexDigits[byte >> NibbleBits];
-        *out++ = HexDigits[byte & NibbleMask];
+        const auto plain = static_cast<std::size_t>(std::countr_zero(special) / BitsPerByte);
+        out = WriteEscape(out + plain, text[i + plain]);
+        i += plain + 1;
     }
-    // Not memcpy: an empty view may have no data at all.
-    out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(plain), text.end(), out);
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        out = Escaped[static_cast<unsigned char>(c)] ? WriteEscape(out, c) : (*out = c, out + 1);
+    }
     *out++ = '"';
     return out;
 }

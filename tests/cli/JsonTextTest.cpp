@@ -106,4 +106,29 @@ TEST(AppendJsonNumber, WritesTypedCentersAsTyped) {
         EXPECT_EQ(Ours(value), typed);
     }
 }
+// Escapes found in whole words and in the bytes after them: random texts
+// of every length up to 40 from plain bytes, quotes, backslashes, control
+// characters and multi-byte UTF-8, against the library's own dump.
+TEST(AppendJsonString, WritesWhatTheLibraryDumps) {
+    const std::vector<std::string> pieces = {
+        "a",  "7",  " ",  "\"",   "\\",       "\x01",     "\x1f",         "\t", "\n",
+        "\r", "\b", "\f", "\x7f", "\xC2\xB0", "\xD0\x96", "\xE2\x82\xAC", "'",  ","};
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::uniform_int_distribution<int> plainRun(0, 20);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        while (text.size() < static_cast<std::size_t>(i % 41)) {
+            // Mostly plain runs, as names and corner texts are.
+            text.append(static_cast<std::size_t>(plainRun(random)) % 9, 'x');
+            text += pieces[piece(random)];
+        }
+        std::string ours = "[";
+        AppendJsonString(ours, text);
+        ours += "]";
+        const std::string expected = nlohmann::json::array({text}).dump();
+        ASSERT_EQ(ours, expected) << i;
+    }
+}
+
 } // namespace
