@@ -293,10 +293,10 @@ private:
 };
 
 // What the side's bound takes from its points: the extremes of their
-// latitudes' tangents and the longest step in latitude, in degrees.
+// latitudes' tangents and of their steps in latitude, in degrees.
 struct TStepExtremes {
     double LowestTan, HighestTan;
-    double LatStep;
+    double LongestLatStep, ShortestLatStep;
 };
 
 // Appends points 1 to `last` of the side's steps, widening `extremes` to
@@ -313,7 +313,9 @@ double AppendStepPoints(const TStepSide& side, TLongitudeSteps& points, int last
         if constexpr (Track) {
             extremes.LowestTan = std::min(extremes.LowestTan, tanLat);
             extremes.HighestTan = std::max(extremes.HighestTan, tanLat);
-            extremes.LatStep = std::max(extremes.LatStep, std::fabs(lat - previousLat));
+            const double latStep = std::fabs(lat - previousLat);
+            extremes.LongestLatStep = std::max(extremes.LongestLatStep, latStep);
+            extremes.ShortestLatStep = std::min(extremes.ShortestLatStep, latStep);
             previousLat = lat;
         }
         ring.push_back({points.Longitude(i), lat});
@@ -331,28 +333,32 @@ double AppendStepPoints(const TStepSide& side, TLongitudeSteps& points, int last
 double AppendEqualSteps(const TStepSide& side, int steps, double sinTolerance, TRing& ring) {
     constexpr double SteepestBend2 = 32.0 / 27;
     TLongitudeSteps points(side, steps);
-    TStepExtremes extremes = {std::min(side.TanA, side.TanB), std::max(side.TanA, side.TanB), 0};
+    TStepExtremes extremes = {std::min(side.TanA, side.TanB), std::max(side.TanA, side.TanB), 0,
+                              Unbounded};
     const std::size_t start = ring.size();
     if (side.A.Degrees.Lat == side.B.Degrees.Lat) {
         // Ends at one latitude, as a rectangle's north and south sides have,
         // make the arc symmetric about its middle meridian, where it comes
         // nearest to the pole, its latitude's slope growing towards the
         // ends: the middle-most point is the steepest, the first step the
-        // longest in latitude, and the second half of the points takes the
-        // first half's latitudes.
+        // longest in latitude, the middle one the shortest, and the second
+        // half of the points takes the first half's latitudes.
         const double middleTan = AppendStepPoints<false>(side, points, steps / 2, extremes, ring);
         extremes.LowestTan = std::min(extremes.LowestTan, middleTan);
         extremes.HighestTan = std::max(extremes.HighestTan, middleTan);
-        extremes.LatStep = std::fabs(ring[start].Lat - side.A.Degrees.Lat);
+        extremes.LongestLatStep = std::fabs(ring[start].Lat - side.A.Degrees.Lat);
+        extremes.ShortestLatStep = 0;
         for (int i = steps / 2 + 1; i < steps; ++i)
             ring.push_back({points.Longitude(i), ring[start + (steps - i) - 1].Lat});
     } else {
         AppendStepPoints<true>(side, points, steps - 1, extremes, ring);
-        extremes.LatStep =
-            std::max(extremes.LatStep, std::fabs(side.B.Degrees.Lat - ring.back().Lat));
+        const double lastLatStep = std::fabs(side.B.Degrees.Lat - ring.back().Lat);
+        extremes.LongestLatStep = std::max(extremes.LongestLatStep, lastLatStep);
+        extremes.ShortestLatStep = std::min(extremes.ShortestLatStep, lastLatStep);
     }
     const double lowestTan = extremes.LowestTan, highestTan = extremes.HighestTan;
-    const double latStep = extremes.LatStep * DegreeRadians;
+    const double latStep = extremes.LongestLatStep * DegreeRadians;
+    const double shortLatStep = extremes.ShortestLatStep * DegreeRadians;
     const double steepest2 = std::max(lowestTan * lowestTan, highestTan * highestTan);
     // Where the side crosses the equator its nearest cosine is 1.
     const double flattest2 = (lowestTan < 0) != (highestTan < 0)
@@ -360,16 +366,23 @@ double AppendEqualSteps(const TStepSide& side, int steps, double sinTolerance, T
                                  : std::min(lowestTan * lowestTan, highestTan * highestTan);
     const double lonStep2 = points.StepRadians() * points.StepRadians();
     const double lat2 = latStep * latStep;
-    const double longest2 = lat2 + lonStep2 / (1 + flattest2);
+    const double flatLon2 = lonStep2 / (1 + flattest2);
+    const double longest2 = lat2 + flatLon2;
     if (!(longest2 <= LongestBoundedLength * LongestBoundedLength))
         return Unbounded;
-    // No step's far end has a smaller cosine than the steepest point, so none
-    // heads at a smaller sin^2 t than this; past 2/3, where G falls, G there
-    // bounds them all, which along a side near a parallel is near 1.
+    // No step's far end has a smaller cosine than the steepest point, so
+    // none heads at a smaller sin^2 t than the first below; no near end has
+    // a larger cosine than the flattest point, nor a shorter step in
+    // latitude than the shortest, so none heads at a larger sin^2 t than the
+    // second. G grows up to sin^2 t = 2/3 and falls past it: beyond 2/3 G at
+    // the first bounds every step, as along a side near a parallel, where it
+    // is near 1; below it G at the second, as along a side near a meridian.
     const double steepLon2 = lonStep2 / (1 + steepest2);
-    const double bend2 = 3 * steepLon2 > 2 * (lat2 + steepLon2)
-                             ? Bend2(steepLon2 / (lat2 + steepLon2))
-                             : SteepestBend2;
+    const double shortLat2 = shortLatStep * shortLatStep;
+    const double bend2 =
+        3 * steepLon2 > 2 * (lat2 + steepLon2)       ? Bend2(steepLon2 / (lat2 + steepLon2))
+        : 3 * flatLon2 <= 2 * (shortLat2 + flatLon2) ? Bend2(flatLon2 / (shortLat2 + flatLon2))
+                                                     : SteepestBend2;
     const double half2 = longest2 / 4;
     const double arc = half2 / 2 * (1 + half2) * BoundMargin;
     const double bound2 = steepest2 * bend2 * arc * arc;
