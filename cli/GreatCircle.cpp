@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -45,6 +46,12 @@ struct TArcPoint {
     bool Placed = false;
 };
 
+// SinCosDouble's bits; the short angles of steps and sides, most of them,
+// skip its reduction.
+TSinCosDouble SinCos(double x) {
+    return std::fabs(x) <= SinCosNearZeroLimit ? SinCosNearZeroDouble(x) : SinCosDouble(x);
+}
+
 // Through the project's own sine and cosine, not the C library's, so that
 // every platform writes the same outline.
 TArcPoint ArcPoint(TLonLat point) {
@@ -59,6 +66,23 @@ void Place(TArcPoint& point) {
     point.X = point.CosLat * lon.Cos;
     point.Y = point.CosLat * lon.Sin;
     point.Placed = true;
+}
+
+// G(x)^2 for x^2 = sine2.
+double Bend2(double sine2) {
+    return sine2 * (2 - sine2) * (2 - sine2);
+}
+
+// The tail of StrayExcess: tan^2 p G^2 arc^2 against sinTolerance^2, with
+// tan p's cosine moved across; divided only where it exceeds, as few
+// segments do.
+double BoundExcess(double sinFar, double cosFar, double bend2, double longest2,
+                   double sinTolerance) {
+    const double half2 = longest2 / 4;
+    const double arc = half2 / 2 * (1 + half2) * BoundMargin;
+    const double bound2 = sinFar * sinFar * bend2 * arc * arc;
+    const double limit2 = sinTolerance * sinTolerance * cosFar * cosFar;
+    return bound2 > limit2 ? bound2 / limit2 : 0;
 }
 
 // How far the straight segment from a to b in longitude and latitude may
@@ -92,7 +116,19 @@ double StrayExcess(const TArcPoint& a, const TArcPoint& b, double sinTolerance) 
     if (sinTolerance >= 1)
         return 0; // no sine exceeds it
     const double dLon = (b.Degrees.Lon - a.Degrees.Lon) * DegreeRadians;
+    if (dLon == 0)
+        return 0; // along a meridian, itself a great circle, or no segment at all
     const double dLat = (b.Degrees.Lat - a.Degrees.Lat) * DegreeRadians;
+    if (dLat == 0) {
+        // Along a parallel, as a rectangle's north and south sides run: one
+        // latitude throughout, heading east or west (sin t = 1, G = 1).
+        const double lon2 = a.CosLat * a.CosLat * dLon * dLon;
+        if (!(a.CosLat > 0 && lon2 <= LongestBoundedLength * LongestBoundedLength))
+            return Unbounded;
+        if (lon2 == 0)
+            return 0; // shorter than 10^-150 of a radian
+        return BoundExcess(a.SinLat, a.CosLat, 1, lon2, sinTolerance);
+    }
     const bool aFar = std::fabs(a.SinLat) >= std::fabs(b.SinLat);
     const double sinFar = aFar ? a.SinLat : b.SinLat;
     const double cosFar = aFar ? a.CosLat : b.CosLat;
@@ -101,8 +137,6 @@ double StrayExcess(const TArcPoint& a, const TArcPoint& b, double sinTolerance) 
     const double farLon2 = cosFar * cosFar * dLon * dLon;
     const double nearLon2 = cosNear * cosNear * dLon * dLon;
     const double longest2 = lat2 + nearLon2;
-    if (dLon == 0)
-        return 0; // along a meridian, itself a great circle, or no segment at all
     if (!(cosFar > 0 && longest2 <= LongestBoundedLength * LongestBoundedLength))
         return Unbounded;
     if (farLon2 == 0)
@@ -111,14 +145,7 @@ double StrayExcess(const TArcPoint& a, const TArcPoint& b, double sinTolerance) 
     const double sine2 = 3 * farLon2 > 2 * (lat2 + farLon2)     ? farLon2 / (lat2 + farLon2)
                          : 3 * nearLon2 > 2 * (lat2 + nearLon2) ? SteepestBendSine2
                                                                 : nearLon2 / longest2;
-    const double bend2 = sine2 * (2 - sine2) * (2 - sine2);
-    const double half2 = longest2 / 4;
-    const double arc = half2 / 2 * (1 + half2) * BoundMargin;
-    // tan^2 p G^2 arc^2 against sinTolerance^2, with tan p's cosine moved
-    // across; divided only where it exceeds, as few segments do.
-    const double bound2 = sinFar * sinFar * bend2 * arc * arc;
-    const double limit2 = sinTolerance * sinTolerance * cosFar * cosFar;
-    return bound2 > limit2 ? bound2 / limit2 : 0;
+    return BoundExcess(sinFar, cosFar, Bend2(sine2), longest2, sinTolerance);
 }
 
 bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
@@ -157,10 +184,12 @@ void AppendBetween(TArcPoint& a, TArcPoint& b, double sinTolerance, int halvings
 // A side that needs points is cut into equal steps of longitude, as few as
 // keep every step within the tolerance: halving would give up to twice as
 // many points, each costing a line of output. Along a great circle that is
-// no meridian, tan(lat) = (tan(lat_a) sin(lon_b - lon) + tan(lat_b)
-// sin(lon - lon_a)) / sin(lon_b - lon_a), so each point takes one arctangent,
-// its longitude none. The steps' sines come from the angle-sum formulas,
-// restarted now and then so that their rounding cannot pile up.
+// no meridian, tan(lat) = tan(lat_a) cos(lon - lon_a) + k sin(lon - lon_a)
+// with k = (tan(lat_b) - tan(lat_a) cos(lon_b - lon_a)) / sin(lon_b -
+// lon_a), so a point's longitude takes no arctangent and its latitude only
+// the short one of its step from the point before (TStepLatitudes). The
+// steps' sines and cosines come from the angle-sum formulas, restarted now
+// and then so that their rounding cannot pile up.
 //
 // Cutting by longitude is well-conditioned while the side spans less than a
 // quarter turn of longitude away from the poles; other sides are halved
@@ -180,6 +209,11 @@ constexpr int StepsPerRestart = 32;
 // which is seldom short again; a side that the estimates do not settle in
 // a few tries is halved instead.
 constexpr int MaxStepTries = 4;
+constexpr double RadianDegrees = 180 / std::numbers::pi;
+// Up to this tangent of a step in latitude the arctangent's series to the
+// seventh power leaves out less than 2^-59 of it; longer steps take the
+// full arctangent.
+constexpr double LargestSeriesTangent = 1.0 / 128;
 
 // The count the bound asks for: it shrinks with the fourth power of a
 // step's length in its squared form.
@@ -188,103 +222,228 @@ int EstimatedSteps(double excess, int steps) {
     return estimate < MaxEqualSteps ? static_cast<int>(estimate) : MaxEqualSteps;
 }
 
-// The points of `steps` equal steps of longitude from a to b, one at a time.
+// A side cut into equal steps of longitude: its ends, the tangents of their
+// latitudes, and the sine and cosine of its span in longitude.
+struct TStepSide {
+    const TArcPoint& A;
+    const TArcPoint& B;
+    double TanA, TanB;
+    TSinCosDouble Span;
+};
+
+// The tangents of the latitudes of `steps` equal steps of longitude along a
+// side, one point at a time.
 class TLongitudeSteps {
 public:
-    TLongitudeSteps(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side, int steps)
-        : m_lon(a.Degrees.Lon), m_stepLon((b.Degrees.Lon - a.Degrees.Lon) / steps),
-          m_tanA(a.SinLat / a.CosLat), m_tanB(b.SinLat / b.CosLat), m_side(side),
-          m_step(SinCosDouble(m_stepLon * DegreeRadians)) {}
+    TLongitudeSteps(const TStepSide& side, int steps)
+        : m_lon(side.A.Degrees.Lon), m_stepLon((side.B.Degrees.Lon - side.A.Degrees.Lon) / steps),
+          m_tanA(side.TanA), m_k((side.TanB - side.TanA * side.Span.Cos) / side.Span.Sin),
+          m_step(SinCos(m_stepLon * DegreeRadians)) {}
 
     double StepRadians() const { return m_stepLon * DegreeRadians; }
 
-    // The i-th point, i from 1, in order; its latitude's tangent in `tanLat`.
-    TLonLat Next(int i, double& tanLat) {
+    double Longitude(int i) const { return m_lon + i * m_stepLon; }
+
+    // The i-th point's, i from 1, in order.
+    double Tangent(int i) {
         if (i % StepsPerRestart == 0) {
-            m_along = SinCosDouble(i * m_stepLon * DegreeRadians);
+            m_along = SinCos(i * m_stepLon * DegreeRadians);
         } else {
             m_along = {m_along.Sin * m_step.Cos + m_along.Cos * m_step.Sin,
                        m_along.Cos * m_step.Cos - m_along.Sin * m_step.Sin};
         }
-        // sin(lon_b - lon) = sin(side - i steps).
-        const double toB = m_side.Sin * m_along.Cos - m_side.Cos * m_along.Sin;
-        tanLat = (m_tanA * toB + m_tanB * m_along.Sin) / m_side.Sin;
-        return {m_lon + i * m_stepLon, Atan2Double(tanLat, 1) / DegreeRadians};
+        return m_tanA * m_along.Cos + m_k * m_along.Sin;
     }
 
 private:
-    double m_lon, m_stepLon, m_tanA, m_tanB;
-    TSinCosDouble m_side, m_step;
+    double m_lon, m_stepLon;
+    double m_tanA, m_k;
+    TSinCosDouble m_step;
     TSinCosDouble m_along = {0, 1}; // of i steps
 };
 
-// Appends the points strictly between a and b for `steps` equal steps of
-// longitude; returns the largest StrayExcess of the steps.
-double AppendEqualSteps(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side, int steps,
-                        double sinTolerance, TRing& ring) {
-    TLongitudeSteps points(a, b, side, steps);
-    double worst = 0;
-    TArcPoint previous = a;
-    for (int i = 1; i < steps; ++i) {
-        double tanLat = 0;
-        const TLonLat degrees = points.Next(i, tanLat);
-        const double cosLat = 1 / std::sqrt(1 + tanLat * tanLat);
-        const TArcPoint point = {degrees, tanLat * cosLat, cosLat};
-        worst = std::fmax(worst, StrayExcess(previous, point, sinTolerance));
-        ring.push_back(point.Degrees);
-        previous = point;
+// The latitudes, in degrees, of a side's points in order, from their
+// tangents. Neighbours differ by the angle whose tangent is
+// (t - t0) / (1 + t t0), small between close points, where a few terms of
+// its series serve: the full arctangent, with its divisions, table and
+// quadrants, is left to every StepsPerRestart-th point and to steps too
+// long for the series. Its fresh value there keeps the sums' roundings,
+// half an ulp of the latitude each, from piling up past some 4e-15 of a
+// radian; the tangents' own errors do not add up, as the steps' angles
+// telescope.
+class TStepLatitudes {
+public:
+    TStepLatitudes(double lat, double tanLat) : m_lat(lat), m_tan(tanLat) {}
+
+    // The i-th point's, i from 1, in order.
+    double Next(int i, double tanLat) {
+        const double d = (tanLat - m_tan) / (1 + tanLat * m_tan);
+        m_tan = tanLat;
+        if (i % StepsPerRestart != 0 && std::fabs(d) <= LargestSeriesTangent) {
+            const double z = d * d;
+            m_lat += (d + d * z * (-1 / 3.0 + z * (1 / 5.0 + z * (-1 / 7.0)))) * RadianDegrees;
+        } else {
+            m_lat = Atan2Double(tanLat, 1) * RadianDegrees;
+        }
+        return m_lat;
     }
-    return std::fmax(worst, StrayExcess(previous, b, sinTolerance));
+
+private:
+    double m_lat, m_tan;
+};
+
+// What the side's bound takes from its points: the extremes of their
+// latitudes' tangents and of their steps in latitude, in degrees.
+struct TStepExtremes {
+    double LowestTan, HighestTan;
+    double LongestLatStep, ShortestLatStep;
+};
+
+// Appends points 1 to `last` of the side's steps, widening `extremes` to
+// them where `Track`; returns the last one's tangent.
+template <bool Track>
+double AppendStepPoints(const TStepSide& side, TLongitudeSteps& points, int last,
+                        TStepExtremes& extremes, TRing& ring) {
+    TStepLatitudes latitudes(side.A.Degrees.Lat, side.TanA);
+    double previousLat = side.A.Degrees.Lat;
+    double tanLat = side.TanA;
+    for (int i = 1; i <= last; ++i) {
+        tanLat = points.Tangent(i);
+        const double lat = latitudes.Next(i, tanLat);
+        if constexpr (Track) {
+            extremes.LowestTan = std::min(extremes.LowestTan, tanLat);
+            extremes.HighestTan = std::max(extremes.HighestTan, tanLat);
+            const double latStep = std::fabs(lat - previousLat);
+            extremes.LongestLatStep = std::max(extremes.LongestLatStep, latStep);
+            extremes.ShortestLatStep = std::min(extremes.ShortestLatStep, latStep);
+            previousLat = lat;
+        }
+        ring.push_back({points.Longitude(i), lat});
+    }
+    return tanLat;
 }
 
-// The same points with one bound for all steps at once, from the side's
-// extremes: the steepest tangent of latitude, the largest step in latitude,
-// the largest cosine, and the bend's largest factor G^2 = 32/27. It is never
-// below a step's own bound, so passing it passes every step; it spares the
-// bound per step, which costs as much as the point. Returns its StrayExcess.
-double AppendEqualStepsBounded(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side,
-                               int steps, double sinTolerance, TRing& ring) {
+// Appends the points strictly between the side's ends for `steps` equal
+// steps of longitude. Returns the StrayExcess of one bound for all steps at
+// once, from the side's extremes: the steepest tangent of latitude, the
+// largest step in latitude, the largest cosine, and the largest factor G^2
+// of the bend that the steps' headings allow. It is never below a step's
+// own bound, so passing it passes every step; it spares the bound per step,
+// which costs more than the point.
+double AppendEqualSteps(const TStepSide& side, int steps, double sinTolerance, TRing& ring) {
     constexpr double SteepestBend2 = 32.0 / 27;
-    TLongitudeSteps points(a, b, side, steps);
-    const double tanA = a.SinLat / a.CosLat, tanB = b.SinLat / b.CosLat;
-    double lowestTan = std::fmin(tanA, tanB), highestTan = std::fmax(tanA, tanB);
-    double previousLat = a.Degrees.Lat;
-    double latStep = 0; // degrees
-    for (int i = 1; i < steps; ++i) {
-        double tanLat = 0;
-        const TLonLat point = points.Next(i, tanLat);
-        lowestTan = std::fmin(lowestTan, tanLat);
-        highestTan = std::fmax(highestTan, tanLat);
-        latStep = std::fmax(latStep, std::fabs(point.Lat - previousLat));
-        previousLat = point.Lat;
-        ring.push_back(point);
+    TLongitudeSteps points(side, steps);
+    TStepExtremes extremes = {std::min(side.TanA, side.TanB), std::max(side.TanA, side.TanB), 0,
+                              Unbounded};
+    const std::size_t start = ring.size();
+    if (side.A.Degrees.Lat == side.B.Degrees.Lat) {
+        // Ends at one latitude, as a rectangle's north and south sides have,
+        // make the arc symmetric about its middle meridian, where it comes
+        // nearest to the pole, its latitude's slope growing towards the
+        // ends: the middle-most point is the steepest, the first step the
+        // longest in latitude, the middle one the shortest, and the second
+        // half of the points takes the first half's latitudes.
+        const double middleTan = AppendStepPoints<false>(side, points, steps / 2, extremes, ring);
+        extremes.LowestTan = std::min(extremes.LowestTan, middleTan);
+        extremes.HighestTan = std::max(extremes.HighestTan, middleTan);
+        extremes.LongestLatStep = std::fabs(ring[start].Lat - side.A.Degrees.Lat);
+        extremes.ShortestLatStep = 0;
+        for (int i = steps / 2 + 1; i < steps; ++i)
+            ring.push_back({points.Longitude(i), ring[start + (steps - i) - 1].Lat});
+    } else {
+        AppendStepPoints<true>(side, points, steps - 1, extremes, ring);
+        const double lastLatStep = std::fabs(side.B.Degrees.Lat - ring.back().Lat);
+        extremes.LongestLatStep = std::max(extremes.LongestLatStep, lastLatStep);
+        extremes.ShortestLatStep = std::min(extremes.ShortestLatStep, lastLatStep);
     }
-    latStep = std::fmax(latStep, std::fabs(b.Degrees.Lat - previousLat)) * DegreeRadians;
-    const double steepest2 = std::fmax(lowestTan * lowestTan, highestTan * highestTan);
+    const double lowestTan = extremes.LowestTan, highestTan = extremes.HighestTan;
+    const double latStep = extremes.LongestLatStep * DegreeRadians;
+    const double shortLatStep = extremes.ShortestLatStep * DegreeRadians;
+    const double steepest2 = std::max(lowestTan * lowestTan, highestTan * highestTan);
     // Where the side crosses the equator its nearest cosine is 1.
     const double flattest2 = (lowestTan < 0) != (highestTan < 0)
                                  ? 0
-                                 : std::fmin(lowestTan * lowestTan, highestTan * highestTan);
-    const double lonStep = points.StepRadians();
-    const double longest2 = latStep * latStep + lonStep * lonStep / (1 + flattest2);
+                                 : std::min(lowestTan * lowestTan, highestTan * highestTan);
+    const double lonStep2 = points.StepRadians() * points.StepRadians();
+    const double lat2 = latStep * latStep;
+    const double flatLon2 = lonStep2 / (1 + flattest2);
+    const double longest2 = lat2 + flatLon2;
     if (!(longest2 <= LongestBoundedLength * LongestBoundedLength))
         return Unbounded;
+    // No step's far end has a smaller cosine than the steepest point, so
+    // none heads at a smaller sin^2 t than the first below; no near end has
+    // a larger cosine than the flattest point, nor a shorter step in
+    // latitude than the shortest, so none heads at a larger sin^2 t than the
+    // second. G grows up to sin^2 t = 2/3 and falls past it: beyond 2/3 G at
+    // the first bounds every step, as along a side near a parallel, where it
+    // is near 1; below it G at the second, as along a side near a meridian.
+    const double steepLon2 = lonStep2 / (1 + steepest2);
+    const double shortLat2 = shortLatStep * shortLatStep;
+    const double bend2 =
+        3 * steepLon2 > 2 * (lat2 + steepLon2)       ? Bend2(steepLon2 / (lat2 + steepLon2))
+        : 3 * flatLon2 <= 2 * (shortLat2 + flatLon2) ? Bend2(flatLon2 / (shortLat2 + flatLon2))
+                                                     : SteepestBend2;
     const double half2 = longest2 / 4;
     const double arc = half2 / 2 * (1 + half2) * BoundMargin;
-    const double bound2 = steepest2 * SteepestBend2 * arc * arc;
+    const double bound2 = steepest2 * bend2 * arc * arc;
     const double limit2 = sinTolerance * sinTolerance;
     return bound2 > limit2 ? bound2 / limit2 : 0;
 }
 
-// Over the two ends and the point half way in longitude, where a side that
-// bulges towards a pole comes nearest to it.
-double CosineRatio2(const TArcPoint& a, const TArcPoint& b, TSinCosDouble side) {
-    const double tanMiddle =
-        (a.SinLat / a.CosLat + b.SinLat / b.CosLat) / (2 * std::sqrt((1 + side.Cos) / 2));
-    const double cosMiddle = 1 / std::sqrt(1 + tanMiddle * tanMiddle);
-    const double ratio =
-        std::fmax(a.CosLat, b.CosLat) / std::fmin(cosMiddle, std::fmin(a.CosLat, b.CosLat));
-    return ratio * ratio;
+// The largest StrayExcess of the steps' own bounds, for the points that
+// AppendEqualSteps wrote from ring[start]: their tangents again, not their
+// arctangents.
+double WorstStepExcess(const TStepSide& side, int steps, double sinTolerance, const TRing& ring,
+                       std::size_t start) {
+    TLongitudeSteps points(side, steps);
+    double worst = 0;
+    TArcPoint previous = side.A;
+    for (int i = 1; i < steps; ++i) {
+        const double tanLat = points.Tangent(i);
+        const double cosLat = 1 / std::sqrt(1 + tanLat * tanLat);
+        const TArcPoint point = {ring[start + i - 1], tanLat * cosLat, cosLat};
+        worst = std::max(worst, StrayExcess(previous, point, sinTolerance));
+        previous = point;
+    }
+    return std::max(worst, StrayExcess(previous, side.B, sinTolerance));
+}
+
+// Whether the squared cosines of latitude over the two ends and the point
+// half way in longitude, where a side that bulges towards a pole comes
+// nearest to it, lie within LargestCosineRatio2 of each other. The middle's
+// is 4 cos^2(span/2) / (4 cos^2(span/2) + (tan(lat_a) + tan(lat_b))^2),
+// compared with its denominator moved across.
+bool EvenCosines(const TStepSide& side) {
+    const double cosA2 = side.A.CosLat * side.A.CosLat;
+    const double cosB2 = side.B.CosLat * side.B.CosLat;
+    const double largest2 = std::max(cosA2, cosB2);
+    const double halfSpan2 = 2 * (1 + side.Span.Cos); // 4 cos^2(span/2)
+    const double tanSum = side.TanA + side.TanB;
+    return largest2 <= LargestCosineRatio2 * std::min(cosA2, cosB2) &&
+           largest2 * (halfSpan2 + tanSum * tanSum) <= LargestCosineRatio2 * halfSpan2;
+}
+
+// Appends the fewest equal steps of longitude that the estimates find
+// within the tolerance in a few tries; false, with the ring as it was,
+// where they find none.
+bool AppendFewestEqualSteps(const TStepSide& side, double excess, double sinTolerance,
+                            TRing& ring) {
+    const std::size_t start = ring.size();
+    int steps = EstimatedSteps(excess, 1);
+    for (int tries = 0; tries < MaxStepTries && steps > 1; ++tries) {
+        if (!(AppendEqualSteps(side, steps, sinTolerance, ring) > 1))
+            return true;
+        // The side's bound is the looser: the steps' own may still pass.
+        const double worst = WorstStepExcess(side, steps, sinTolerance, ring, start);
+        if (!(worst > 1))
+            return true;
+        ring.resize(start);
+        if (steps == MaxEqualSteps || worst == Unbounded)
+            break;
+        steps = std::max(EstimatedSteps(worst, steps), steps + 1);
+        steps = std::min(steps, MaxEqualSteps);
+    }
+    return false;
 }
 
 // Appends the points strictly between a and b that keep every straight
@@ -294,28 +453,12 @@ void AppendSide(TArcPoint& a, TArcPoint& b, double sinTolerance, TRing& ring) {
     if (!(excess > 1))
         return;
     const double dLon = b.Degrees.Lon - a.Degrees.Lon;
-    const bool byLongitude = std::fabs(dLon) <= LongestEqualStepSide &&
-                             a.CosLat >= SmallestEqualStepCosine &&
-                             b.CosLat >= SmallestEqualStepCosine && excess != Unbounded;
-    const TSinCosDouble side =
-        byLongitude ? SinCosDouble(dLon * DegreeRadians) : TSinCosDouble{0, 1};
-    if (byLongitude && CosineRatio2(a, b, side) <= LargestCosineRatio2) {
-        const std::size_t sideStart = ring.size();
-        int steps = EstimatedSteps(excess, 1);
-        for (int tries = 0; tries < MaxStepTries && steps > 1; ++tries) {
-            if (!(AppendEqualStepsBounded(a, b, side, steps, sinTolerance, ring) > 1))
-                return;
-            ring.resize(sideStart);
-            // The side's bound is the looser: the steps' own may still pass.
-            const double worst = AppendEqualSteps(a, b, side, steps, sinTolerance, ring);
-            if (!(worst > 1))
-                return;
-            ring.resize(sideStart);
-            if (steps == MaxEqualSteps || worst == Unbounded)
-                break;
-            steps = std::max(EstimatedSteps(worst, steps), steps + 1);
-            steps = std::min(steps, MaxEqualSteps);
-        }
+    if (std::fabs(dLon) <= LongestEqualStepSide && a.CosLat >= SmallestEqualStepCosine &&
+        b.CosLat >= SmallestEqualStepCosine && excess != Unbounded) {
+        const TStepSide side = {a, b, a.SinLat / a.CosLat, b.SinLat / b.CosLat,
+                                SinCos(dLon * DegreeRadians)};
+        if (EvenCosines(side) && AppendFewestEqualSteps(side, excess, sinTolerance, ring))
+            return;
     }
     AppendBetween(a, b, sinTolerance, 0, ring);
 }
@@ -337,34 +480,36 @@ void DensifyOutline(const TCornersResult& result, double toleranceMetres, TEarth
             : OutlineRing(result);
     // The outline must hold its center: no side may stray by as much as the
     // center lies inside it.
-    const double tolerance = std::fmin(toleranceMetres, std::fmin(h, v) / 4);
+    const double tolerance = std::min(toleranceMetres, std::min(h, v) / 4);
     // A tolerance past a quarter of the globe lets every segment through.
     const double sinTolerance =
-        SinCosDouble(std::fmin(tolerance / EarthRadius, QuarterTurn * DegreeRadians)).Sin;
+        SinCos(std::min(tolerance / EarthRadius, QuarterTurn * DegreeRadians)).Sin;
     // Each point within half a turn of the one before, so that a path round
     // a pole shows as a whole turn gained or lost; the corners of any other
     // rectangle keep their longitudes as computed.
     outline.clear();
     outline.push_back(corners.front());
-    TArcPoint from = ArcPoint(corners.front());
-    // The north corners share a latitude, as do the south ones, and the ring
-    // ends where it starts: two sines and cosines serve all five points.
-    std::array<TArcPoint, 2> known = {from, from};
+    std::array<TArcPoint, std::tuple_size_v<TCornerRing>> ends;
+    ends[0] = ArcPoint(corners.front());
     for (std::size_t i = 1; i < corners.size(); ++i) {
         TLonLat next = corners[i];
-        next.Lon += FullTurn * std::round((outline.back().Lon - next.Lon) / FullTurn);
+        // Within half a turn, as nearly always, round() would give a zero of
+        // the quotient's sign, which the product gives for less.
+        const double turns = (outline.back().Lon - next.Lon) / FullTurn;
+        next.Lon += FullTurn * (std::fabs(turns) < 0.5 ? turns * 0 : std::round(turns));
         if (sphere) {
-            TArcPoint to;
-            if (next.Lat == known[0].Degrees.Lat || next.Lat == known[1].Degrees.Lat) {
-                to = next.Lat == known[0].Degrees.Lat ? known[0] : known[1];
-                to.Degrees = next;
-                to.Placed = false;
-            } else {
+            // The north corners share a latitude, as do the south ones, and
+            // the ring ends where it starts: two sines and cosines serve all
+            // five points.
+            const TArcPoint& before = ends[i - 1];
+            TArcPoint& to = ends[i];
+            if (next.Lat == ends[0].Degrees.Lat)
+                to = {next, ends[0].SinLat, ends[0].CosLat};
+            else if (next.Lat == before.Degrees.Lat)
+                to = {next, before.SinLat, before.CosLat};
+            else
                 to = ArcPoint(next);
-                known[1] = to;
-            }
-            AppendSide(from, to, sinTolerance, outline);
-            from = to;
+            AppendSide(ends[i - 1], to, sinTolerance, outline);
         } else {
             AppendGeodesicPoints(outline.back(), next, tolerance, outline);
         }

@@ -150,6 +150,15 @@ TSinCosDouble SinCosDouble(double x) {
     }
 }
 
+TSinCosDouble SinCosNearZeroDouble(double x) {
+    // SinCosDouble's own path for a count of sixteenths of 0 (below Pi/32),
+    // where the remainder is x itself and the octant's sum is the series.
+    if (x == 0)
+        return {x, 1};
+    const double z = x * x;
+    return {x + SinTail(x, z), 1 + CosTail(z)};
+}
+
 double ArcSinDouble(double s) {
     const double magnitude = std::fabs(s);
     if (!(magnitude <= 1))

@@ -12,6 +12,11 @@ struct TSinCosDouble {
 // Any double below 2^63 in magnitude; NaN beyond.
 TSinCosDouble SinCosDouble(double x);
 
+// |x| <= SinCosNearZeroLimit: the very bits of SinCosDouble(x) for the cost
+// of its series alone, as such angles pass its reduction unchanged.
+constexpr double SinCosNearZeroLimit = 1.0 / 16;
+TSinCosDouble SinCosNearZeroDouble(double x);
+
 // |s| <= 1; NaN beyond.
 double ArcSinDouble(double s);
 
