@@ -1,6 +1,7 @@
 // A table with a header row: the input, the corner texts and numbers, the
 // outline as WKT (the column GIS tools take for the geometry) and the error.
 
+#include "ByteWords.h"
 #include "CornersFormats.h"
 #include "LonLatRing.h"
 #include "Utf8Text.h"
@@ -47,36 +48,67 @@ std::size_t FieldRoom(std::string_view text) {
     return 2 * text.size() + 2;
 }
 
-// A field with a comma or quote is quoted, its quotes doubled, into `out`
-// with FieldRoom(text); returns the end. Every corner text holds a quote,
-// the seconds' mark: a field without control bytes is copied in runs
-// between its quotes.
-char* WriteField(char* out, std::string_view text) {
+// A field with control bytes: each becomes "?", the field quoted where it
+// holds a comma or quote.
+char* WriteReplacedField(char* out, std::string_view text) {
     unsigned char needs = 0;
     for (const char c : text)
         needs |= ByteNeeds[static_cast<unsigned char>(c)];
     if (needs & Quoted)
         *out++ = '"';
-    if (needs & Replaced) {
-        for (const char c : text) {
-            if (c == '"')
-                *out++ = '"';
-            *out++ = Printable(c);
-        }
-    } else {
-        std::string_view rest = text;
-        for (std::size_t quote; (quote = rest.find('"')) != std::string_view::npos;) {
-            std::memcpy(out, rest.data(), quote + 1);
-            out += quote + 1;
+    for (const char c : text) {
+        if (c == '"')
             *out++ = '"';
-            rest.remove_prefix(quote + 1);
-        }
-        // Not memcpy: an empty view may have no data at all.
-        out = std::copy(rest.begin(), rest.end(), out);
+        *out++ = Printable(c);
     }
     if (needs & Quoted)
         *out++ = '"';
     return out;
+}
+
+// A field with a comma or quote is quoted, its quotes doubled, into `out`
+// with FieldRoom(text); returns the end. Every corner text holds a quote,
+// the seconds' mark, after a dozen plain bytes: the field is copied eight
+// bytes at a time after an opening quote, which is taken back if no comma
+// or quote turns up. Whole words are stored before their plain length is
+// known: the room of two bytes per byte leaves space for them.
+char* WriteField(char* out, std::string_view text) {
+    char* const start = out;
+    *out++ = '"';
+    bool quoted = false;
+    std::size_t i = 0;
+    while (text.size() - i >= WordBytes) {
+        const std::uint64_t word = LoadWord(text.data() + i);
+        if (BytesBelow(word, ' ') != 0)
+            return WriteReplacedField(start, text);
+        const std::uint64_t quotes = BytesEqual(word, '"');
+        quoted = quoted || (quotes | BytesEqual(word, ',')) != 0;
+        StoreWord(out, word);
+        if (quotes == 0) {
+            out += WordBytes;
+            i += WordBytes;
+            continue;
+        }
+        const auto plain = static_cast<std::size_t>(FirstMarked(quotes));
+        out += plain + 1;
+        *out++ = '"';
+        i += plain + 1;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (ByteNeeds[static_cast<unsigned char>(c)] & Replaced)
+            return WriteReplacedField(start, text);
+        quoted = quoted || c == '"' || c == ',';
+        *out++ = c;
+        *out = '"';
+        out += c == '"' ? 1 : 0;
+    }
+    if (quoted) {
+        *out++ = '"';
+        return out;
+    }
+    std::memmove(start, start + 1, static_cast<std::size_t>(out - start - 1));
+    return out - 1;
 }
 
 void AppendField(std::string& output, std::string_view text) {

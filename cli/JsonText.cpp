@@ -1,5 +1,6 @@
 #include "JsonText.h"
 
+#include "ByteWords.h"
 #include "ShortestText.h"
 
 #include <nlohmann/json.hpp>
@@ -55,21 +56,7 @@ constexpr std::array<bool, 256> MakeEscaped() {
 constexpr std::array<bool, 256> Escaped = MakeEscaped();
 
 // Eight bytes at a time while they need no escape: a corner text is a
-// dozen plain bytes before its quote, the seconds' mark. In each word the
-// lowest byte below 0x20 or equal to a quote or backslash shows as its top
-// bit; bits above it may be false, but none shows below it.
-constexpr std::uint64_t EveryByte = 0x0101010101010101;
-constexpr std::uint64_t TopBits = 0x8080808080808080;
-constexpr int BitsPerByte = 8;
-
-std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
-    return (word - EveryByte * limit) & ~word & TopBits;
-}
-
-std::uint64_t BytesEqual(std::uint64_t word, char c) {
-    return BytesBelow(word ^ (EveryByte * static_cast<unsigned char>(c)), 1);
-}
-
+// dozen plain bytes before its quote, the seconds' mark.
 char* WriteEscape(char* out, char c) {
     const auto byte = static_cast<unsigned char>(c);
     *out++ = '\\';
@@ -91,21 +78,19 @@ char* WriteEscape(char* out, char c) {
 // Whole words are stored before their plain length is known: the room of
 // six bytes per byte leaves space for eight.
 char* WriteJsonString(char* out, std::string_view text) {
-    constexpr std::size_t WordBytes = sizeof(std::uint64_t);
     *out++ = '"';
     std::size_t i = 0;
     while (text.size() - i >= WordBytes) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, WordBytes);
+        const std::uint64_t word = LoadWord(text.data() + i);
         const std::uint64_t special =
             BytesBelow(word, FirstPrintable) | BytesEqual(word, '"') | BytesEqual(word, '\\');
-        std::memcpy(out, &word, WordBytes);
+        StoreWord(out, word);
         if (special == 0) {
             out += WordBytes;
             i += WordBytes;
             continue;
         }
-        const auto plain = static_cast<std::size_t>(std::countr_zero(special) / BitsPerByte);
+        const auto plain = static_cast<std::size_t>(FirstMarked(special));
         out = WriteEscape(out + plain, text[i + plain]);
         i += plain + 1;
     }

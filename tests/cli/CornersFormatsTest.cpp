@@ -128,6 +128,44 @@ TEST(SelrectCornersCsv, QuotesTheTextsAndHoldsEveryColumn) {
     EXPECT_EQ(run.ExitCode, 1);
 }
 
+// Names are copied into their field eight bytes at a time: a quote, comma,
+// tab or control byte at every place of names up to 24 bytes long, before,
+// across and after the words, must be quoted, doubled or replaced as a
+// reader of CSV expects.
+TEST(SelrectCornersCsv, QuotesNamesWhereverTheirSpecialBytesStand) {
+    std::string input;
+    std::vector<std::string> expected;
+    for (const char special : {'"', ',', '\t', '\x01', '\x1f'}) {
+        for (std::size_t length = 1; length <= 24; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string name(length, 'n');
+                name[at] = special;
+                // A name's first and last bytes must not be blank.
+                if (special == '\t' && (at == 0 || at + 1 == length))
+                    continue;
+                input += "55.75 37.62 200 200 " + name + "\n";
+                std::string field = name;
+                std::replace_if(
+                    field.begin(), field.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }, '?');
+                const bool quoted = field.find_first_of(",\"") != std::string::npos;
+                std::string written = quoted ? "\"" : "";
+                for (const char c : field)
+                    written += c == '"' ? std::string("\"\"") : std::string(1, c);
+                expected.push_back(quoted ? written + "\"" : written);
+            }
+        }
+    }
+    const TProgramRun run = RunCorners(input, {"--format", "csv"});
+    const std::vector<std::string> rows = Split(run.Out, "\r\n");
+    ASSERT_EQ(rows.size(), expected.size() + 2); // the header and the empty end
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string start =
+            std::to_string(i + 1) + ",55.75,37.62,200,200," + expected[i] + ",\"N55" + Deg;
+        ASSERT_EQ(rows[i + 1].substr(0, start.size()), start) << i;
+    }
+}
+
 TEST(SelrectCornersGeoJson, WritesClosedCounterClockwiseRingsOfTheComputedCorners) {
     struct TRow {
         std::string Lat, Lon;

@@ -1,0 +1,42 @@
+#pragma once
+// Bytes looked at eight at a time, as the bytes of one 64-bit word, first
+// byte lowest. Texts the writers escape are mostly plain: a word without a
+// byte that needs anything is copied whole.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+constexpr std::size_t WordBytes = sizeof(std::uint64_t);
+
+inline std::uint64_t LoadWord(const char* bytes) {
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+inline void StoreWord(char* bytes, std::uint64_t word) {
+    std::memcpy(bytes, &word, sizeof word);
+}
+
+// The top bit of each byte below `limit` (at most 0x80). Only the lowest
+// marked byte is sure: a borrow may mark bytes above it too, never below.
+inline std::uint64_t BytesBelow(std::uint64_t word, unsigned char limit) {
+    constexpr std::uint64_t EveryByte = 0x0101010101010101;
+    constexpr std::uint64_t TopBits = 0x8080808080808080;
+    return (word - EveryByte * limit) & ~word & TopBits;
+}
+
+// The same for the bytes equal to c.
+inline std::uint64_t BytesEqual(std::uint64_t word, char c) {
+    constexpr std::uint64_t EveryByte = 0x0101010101010101;
+    return BytesBelow(word ^ (EveryByte * static_cast<unsigned char>(c)), 1);
+}
+
+// The position of the lowest marked byte of a mark that is not 0.
+inline int FirstMarked(std::uint64_t marks) {
+    constexpr int BitsPerByte = 8;
+    return std::countr_zero(marks) / BitsPerByte;
+}
