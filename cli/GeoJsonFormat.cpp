@@ -38,12 +38,12 @@ void AppendRings(std::string& output, const TRing& ring, TNumberTexts& numbers) 
 }
 
 void AppendGeometry(std::string& output, const TCornersResult& result, TNumberTexts& numbers,
-                    std::vector<TRing>& polygons) {
+                    std::vector<TRing>& parts) {
     if (result.Failed()) {
         output += "null";
         return;
     }
-    SplitAtAntimeridian(result.Outline, polygons);
+    const std::span<const TRing> polygons = SplitAtAntimeridian(result.Outline, parts);
     if (polygons.size() == 1) {
         output += "{\"type\":\"Polygon\",\"coordinates\":";
         AppendRings(output, polygons.front(), numbers);

@@ -60,12 +60,12 @@ public:
         output += "</styleUrl>";
         // Split at the antimeridian as in geojson: a ring whose longitudes
         // jump from 180 to -180 would read as one around the whole globe.
-        SplitAtAntimeridian(result.Outline, m_polygons);
-        if (m_polygons.size() > 1)
+        const std::span<const TRing> polygons = SplitAtAntimeridian(result.Outline, m_polygons);
+        if (polygons.size() > 1)
             output += MultiOpening;
-        for (const TRing& ring : m_polygons)
+        for (const TRing& ring : polygons)
             AppendPolygon(output, ring);
-        if (m_polygons.size() > 1)
+        if (polygons.size() > 1)
             output += MultiClosing;
         output += "</Placemark>\n";
 

@@ -75,9 +75,16 @@ double NormalLongitude(double lon) {
     return std::remainder(lon, FullTurn);
 }
 
-void SplitAtAntimeridian(const TRing& outline, std::vector<TRing>& parts) {
-    // Most rings stay in one band: their copy reuses the storage of the line
-    // before, so that a long run allocates nothing for them.
+std::span<const TRing> SplitAtAntimeridian(const TRing& outline, std::vector<TRing>& parts) {
+    // Band 0 and counter-clockwise: what the steps below would give back
+    // unchanged, the band's shift being by 0.
+    const auto [westmost, eastmost] = std::minmax_element(
+        outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lon < b.Lon; });
+    if (westmost->Lon >= -HalfTurn && westmost->Lon < HalfTurn && eastmost->Lon <= HalfTurn &&
+        SignedArea(outline) >= 0)
+        return {&outline, 1};
+    // The rest that stay in one band: their copy reuses the storage of the
+    // line before, so that a long run allocates nothing for them.
     parts.resize(1);
     TRing& ring = parts.front();
     ring.assign(outline.begin(), outline.end());
@@ -94,7 +101,7 @@ void SplitAtAntimeridian(const TRing& outline, std::vector<TRing>& parts) {
     if (firstBand == lastBand) {
         for (TLonLat& point : ring)
             point.Lon -= firstBand * FullTurn;
-        return;
+        return parts;
     }
 
     const std::vector<TLonLat> open(ring.begin(), ring.end() - 1);
@@ -111,6 +118,7 @@ void SplitAtAntimeridian(const TRing& outline, std::vector<TRing>& parts) {
         if (closed.size() >= MinRingPoints)
             parts.push_back(std::move(closed));
     }
+    return parts;
 }
 
 bool IsClosing(const TRing& ring, std::size_t i) {

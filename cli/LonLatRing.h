@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,11 @@ double NormalLongitude(double lon);
 // The ring as polygons inside -180..180 that run counter-clockwise: one where
 // the ring stays inside one 360-degree band, else one per band it reaches,
 // cut along the antimeridian. Together they hold every corner of the ring.
-// Written into `parts`, whose storage is reused from line to line.
-void SplitAtAntimeridian(const TRing& ring, std::vector<TRing>& parts);
+// A ring already inside -180..180 and counter-clockwise, as most are, is
+// its own polygon and is not copied; the others are written into `parts`,
+// whose storage is reused from line to line. Either way the polygons are
+// returned, valid until `ring` or `parts` change.
+std::span<const TRing> SplitAtAntimeridian(const TRing& ring, std::vector<TRing>& parts);
 
 // Whether ring[i] is the last point and the same as the first: the one a
 // writer may copy the first point's text for.
