@@ -71,8 +71,10 @@ TCornerRing OutlineRing(const TCornersResult& result) {
 }
 
 double NormalLongitude(double lon) {
-    // remainder() is exact, so a longitude already in range is kept bit for bit.
-    return std::remainder(lon, FullTurn);
+    // remainder() is exact, so a longitude already in range is kept bit for
+    // bit; most are, and skip its call. At +-180 the quotient's tie goes to
+    // the even 0, so those are kept as well.
+    return std::fabs(lon) <= HalfTurn ? lon : std::remainder(lon, FullTurn);
 }
 
 std::span<const TRing> SplitAtAntimeridian(const TRing& outline, std::vector<TRing>& parts) {
