@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -79,18 +81,18 @@ void AppendBoundingBox(std::string& output, const TRing& outline, TNumberTexts& 
     output += "],";
 }
 
-void AppendOptional(std::string& output, const std::optional<double>& value) {
-    if (value)
-        AppendJsonNumber(output, *value);
-    else
-        output += "null";
-}
-
-// The eight corner texts, keys and values written in place into room made
-// once for all.
-void AppendCornerTexts(std::string& output, const TCornersResult& result) {
+// The center and extents as read, then the eight corner texts: keys and
+// values written in place into room made once for all.
+void AppendMeasures(std::string& output, const TCornersResult& result) {
     constexpr std::string_view Null = "null";
+    const std::array<std::pair<std::string_view, const std::optional<double>*>, 4> numbers = {
+        {{",\"lat\":", &result.CenterLat},
+         {",\"lon\":", &result.CenterLon},
+         {",\"h\":", &result.H},
+         {",\"v\":", &result.V}}};
     std::size_t room = 0;
+    for (const auto& [key, value] : numbers)
+        room += key.size() + JsonNumberRoom;
     for (std::size_t i = 0; i < CornerFieldCount; ++i) {
         room += TextKeys[i].size() + 4 +
                 (i < result.TextCount ? JsonStringRoom(result.Texts[i]) : Null.size());
@@ -98,6 +100,10 @@ void AppendCornerTexts(std::string& output, const TCornersResult& result) {
     const std::size_t start = output.size();
     output.resize(start + room);
     char* out = output.data() + start;
+    for (const auto& [key, value] : numbers) {
+        out = std::copy(key.begin(), key.end(), out);
+        out = *value ? WriteJsonNumber(out, **value) : std::copy(Null.begin(), Null.end(), out);
+    }
     for (std::size_t i = 0; i < CornerFieldCount; ++i) {
         *out++ = ',';
         *out++ = '"';
@@ -123,15 +129,7 @@ void AppendProperties(std::string& output, const TCornersInput& input, const TCo
         output += "null";
     else
         AppendJsonString(output, name);
-    output += ",\"lat\":";
-    AppendOptional(output, result.CenterLat);
-    output += ",\"lon\":";
-    AppendOptional(output, result.CenterLon);
-    output += ",\"h\":";
-    AppendOptional(output, result.H);
-    output += ",\"v\":";
-    AppendOptional(output, result.V);
-    AppendCornerTexts(output, result);
+    AppendMeasures(output, result);
     output += ",\"error\":";
     if (result.Failed())
         AppendJsonString(output, result.Error);

@@ -20,8 +20,6 @@ constexpr std::array<char, 16> HexDigits = {'0', '1', '2', '3', '4', '5', '6', '
                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
 constexpr unsigned NibbleBits = 4;
 constexpr unsigned NibbleMask = 0xF;
-// Sign, 17 digits, point, exponent: the library asks for at least 32.
-constexpr std::size_t NumberChars = 64;
 
 // The escape of a byte that JSON does not allow as it is, or 0.
 char NamedEscape(char c) {
@@ -109,10 +107,10 @@ void AppendJsonString(std::string& output, std::string_view text) {
     output.resize(static_cast<std::size_t>(end - output.data()));
 }
 
-void AppendJsonNumber(std::string& output, double value) {
+char* WriteJsonNumber(char* out, double value) {
     if (!std::isfinite(value)) {
-        output += "null";
-        return;
+        constexpr std::string_view Null = "null";
+        return std::copy(Null.begin(), Null.end(), out);
     }
     // A whole number below 10^15, as extents mostly are, is its own shortest
     // text: no other number of as few digits lies within half a unit in the
@@ -120,14 +118,14 @@ void AppendJsonNumber(std::string& output, double value) {
     // ("200.0", "-0.0"), which is written here without its digit search.
     constexpr double LargestPlainWhole = 1e15;
     if (std::fabs(value) < LargestPlainWhole && value == std::trunc(value)) {
-        if (std::signbit(value))
-            output += '-';
-        char text[NumberChars];
-        const auto [end, error] =
-            std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(std::fabs(value)));
-        output.append(text, end);
-        output += ".0";
-        return;
+        *out = '-';
+        out += std::signbit(value) ? 1 : 0;
+        out = std::to_chars(out, out + JsonNumberRoom - 1,
+                            static_cast<std::uint64_t>(std::fabs(value)))
+                  .ptr;
+        *out++ = '.';
+        *out++ = '0';
+        return out;
     }
     // The library's digits are not always the shortest that read back: a
     // typed 43.09741 would show as 43.097410000000004, about one center in
@@ -136,18 +134,19 @@ void AppendJsonNumber(std::string& output, double value) {
     // library and by the JSON library, so it takes the shortest digits;
     // exponents keep the JSON library's layout.
     constexpr std::ptrdiff_t MostPlainWholeDigits = 15;
-    static_assert(NumberChars >= MaxShortestChars);
-    char text[NumberChars];
-    char* end = WriteShortest(text, value);
-    const char* const digits = text + (value < 0 ? 1 : 0);
+    static_assert(JsonNumberRoom >= MaxShortestChars);
+    char* const end = WriteShortest(out, value);
+    const char* const digits = out + (value < 0 ? 1 : 0);
     const char* const point = std::find(digits, static_cast<const char*>(end), '.');
     if (point != end && point - digits <= MostPlainWholeDigits &&
-        std::find(point, static_cast<const char*>(end), 'e') == end) {
-        output.append(text, end);
-        return;
-    }
+        std::find(point, static_cast<const char*>(end), 'e') == end)
+        return end;
     // Otherwise the digits of the library's dump, from the routine it calls
     // itself, so that such properties read as they always have (1e-05).
-    end = nlohmann::detail::to_chars(text, text + sizeof text, value);
-    output.append(text, static_cast<std::size_t>(end - text));
+    return nlohmann::detail::to_chars(out, out + JsonNumberRoom, value);
+}
+
+void AppendJsonNumber(std::string& output, double value) {
+    char text[JsonNumberRoom];
+    output.append(text, WriteJsonNumber(text, value));
 }

@@ -25,3 +25,10 @@ char* WriteJsonString(char* out, std::string_view text);
 // The JSON library's text of a double: 55.75, 200.0, 1e-05; null for NaN
 // and infinities.
 void AppendJsonNumber(std::string& output, double value);
+
+// Room for a number's text: sign, 17 digits, point, exponent; the JSON
+// library asks for at least 32.
+constexpr std::size_t JsonNumberRoom = 64;
+
+// The same into `out`, which must have JsonNumberRoom; returns the end.
+char* WriteJsonNumber(char* out, double value);
