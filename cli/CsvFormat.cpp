@@ -25,9 +25,9 @@ constexpr char Printable(char c) {
     return control ? '?' : c;
 }
 
-// What a byte asks of its field: quotes around it, a second quote, a
-// replacement; or, above 0x7F, a check that it is valid UTF-8.
-constexpr unsigned char Quoted = 1, Doubled = 2, Replaced = 4, NotAscii = 8;
+// What a byte asks of its field: quotes around it (a quote is also
+// doubled), a replacement; or, above 0x7F, a check that it is valid UTF-8.
+constexpr unsigned char Quoted = 1, Replaced = 2, NotAscii = 4;
 
 constexpr std::array<unsigned char, 256> MakeByteNeeds() {
     std::array<unsigned char, 256> needs{};
@@ -36,7 +36,7 @@ constexpr std::array<unsigned char, 256> MakeByteNeeds() {
             needs[c] = Replaced;
     }
     needs[static_cast<unsigned char>(',')] = Quoted;
-    needs[static_cast<unsigned char>('"')] = Quoted | Doubled;
+    needs[static_cast<unsigned char>('"')] = Quoted;
     for (std::size_t c = 0x80; c < needs.size(); ++c)
         needs[c] = NotAscii;
     return needs;

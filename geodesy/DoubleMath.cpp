@@ -95,7 +95,7 @@ TDoublePair ArcTanPositive(double y, double x) {
     const TNearestDouble step = NearestDouble(t * ArcTanSteps);
     const double c = step.Value / ArcTanSteps;
     // t - c is exact (t is within c/2 .. 2c for c > 0); |u| <= 1/128, so the
-    // series to u^7 leaves out less than 2^-64 of u.
+    // series to u^7 leaves out less than 2^-59 of u, far inside an ulp.
     const double u = (t - c) / (1 + t * c);
     const double z = u * u;
     const double tail = u * z * (-1 / 3.0 + z * (1 / 5.0 + z * (-1 / 7.0)));
