@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+
 constexpr std::size_t WordBytes = sizeof(std::uint64_t);
 
 inline std::uint64_t LoadWord(const char* bytes) {
-    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
     std::uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
     return word;

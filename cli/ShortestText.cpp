@@ -1,5 +1,7 @@
 #include "ShortestText.h"
 
+#include "ByteWords.h"
+
 #include <array>
 #include <bit>
 #include <charconv>
@@ -100,11 +102,6 @@ constexpr std::array<TScaling, ScalingCount> MakeScalings() {
 constexpr std::array<TScaling, ScalingCount> Scalings = MakeScalings();
 
 constexpr int WordChars = 8;
-
-void StoreWord(char* out, std::uint64_t word) {
-    static_assert(std::endian::native == std::endian::little, "digits are stored low byte first");
-    std::memcpy(out, &word, sizeof word);
-}
 
 // Eight digits, zeros in front, as the eight characters of one word, first
 // character in the low byte: the number is split into two halves of four
