@@ -41,3 +41,27 @@ inline int FirstMarked(std::uint64_t marks) {
     constexpr int BitsPerByte = 8;
     return std::countr_zero(marks) / BitsPerByte;
 }
+
+// A text of WordBytes to ShortTextMost bytes as three words that cover it:
+// its first eight bytes, the next eight or, where it is shorter, its last
+// eight, and its last eight. The words overlap where the text is shorter,
+// so storing all three at their places writes the text whatever its length
+// without a loop or a call.
+constexpr std::size_t ShortTextMost = 3 * WordBytes;
+
+struct TShortText {
+    std::uint64_t First, Middle, Last;
+    std::size_t MiddleAt, LastAt;
+};
+
+inline TShortText LoadShortText(const char* text, std::size_t size) {
+    const std::size_t middleAt = (size < 2 * WordBytes ? size : 2 * WordBytes) - WordBytes;
+    const std::size_t lastAt = size - WordBytes;
+    return {LoadWord(text), LoadWord(text + middleAt), LoadWord(text + lastAt), middleAt, lastAt};
+}
+
+inline void StoreShortText(char* out, const TShortText& text) {
+    StoreWord(out, text.First);
+    StoreWord(out + text.MiddleAt, text.Middle);
+    StoreWord(out + text.LastAt, text.Last);
+}

@@ -136,12 +136,16 @@ TEST(SelrectCornersCsv, QuotesNamesWhereverTheirSpecialBytesStand) {
     std::string input;
     std::vector<std::string> expected;
     for (const char special : {'"', ',', '\t', '\x01', '\x1f'}) {
-        for (std::size_t length = 1; length <= 24; ++length) {
-            for (std::size_t at = 0; at < length; ++at) {
+        for (std::size_t length = 1; length <= 28; ++length) {
+            for (std::size_t at = 0; at < 2 * length; ++at) {
+                // Also each name again with a quote after it, as a corner
+                // text ends in the seconds' mark.
                 std::string name(length, 'n');
-                name[at] = special;
+                name[at % length] = special;
+                if (at >= length)
+                    name += '"';
                 // A name's first and last bytes must not be blank.
-                if (special == '\t' && (at == 0 || at + 1 == length))
+                if (special == '\t' && (at % length == 0 || name.back() == '\t'))
                     continue;
                 input += "55.75 37.62 200 200 " + name + "\n";
                 std::string field = name;

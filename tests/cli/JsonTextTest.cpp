@@ -131,4 +131,23 @@ TEST(AppendJsonString, WritesWhatTheLibraryDumps) {
     }
 }
 
+// A corner text ends in a quote, the seconds' mark: such texts of every
+// length, plain before it or with a byte to escape at each place.
+TEST(AppendJsonString, EscapesTextsThatEndInAQuoteWhereverTheirOtherSpecialBytesStand) {
+    for (const char special : {'"', '\\', '\t', '\x01', '\x1f', 'x'}) {
+        for (std::size_t length = 0; length <= 30; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string text(length, 'n');
+                if (at < length)
+                    text[at] = special;
+                text += '"';
+                std::string ours = "[";
+                AppendJsonString(ours, text);
+                ours += "]";
+                ASSERT_EQ(ours, nlohmann::json::array({text}).dump()) << text;
+            }
+        }
+    }
+}
+
 } // namespace
