@@ -126,12 +126,8 @@ char* WriteField(char* out, std::string_view text) {
     return out - 1;
 }
 
-void AppendField(std::string& output, std::string_view text) {
-    const std::size_t start = output.size();
-    output.resize(start + FieldRoom(text));
-    char* const end = WriteField(output.data() + start, text);
-    output.resize(static_cast<std::size_t>(end - output.data()));
-}
+// Digits of a line number.
+constexpr std::size_t LineNumberRoom = 24;
 
 class TCsvWriter : public TCornersWriter {
 public:
@@ -140,39 +136,82 @@ public:
     void Begin(std::string& output) override { output += HeaderRow; }
 
     // A blank line has nothing to tabulate; the line column keeps the count.
+    // The row is written in place into room made once for all of it.
     void Write(const TCornersInput& input, const TCornersResult& result,
                std::string& output) override {
         if (input.Blank())
             return;
-        char number[24];
-        const auto [end, error] = std::to_chars(number, number + sizeof number, input.Number);
-        output.append(number, end);
-        for (std::size_t i = 0; i < CornersInputFieldCount; ++i)
-            AppendInputField(output, input.Fields[i]);
-        AppendInputField(output, input.Name);
-        AppendCorners(output, result);
-        output += ',';
-        // Its commas are inside the quotes: the polygon is one field.
-        if (!result.Failed()) {
-            output += '"';
-            AppendWktPolygon(output, result.Outline, m_numbers);
-            output += '"';
+        std::size_t room = LineNumberRoom + CornersRoom(result) + FieldRoom(result.Error) +
+                           RowEnd.size() + 2 * WordBytes;
+        for (std::size_t i = 0; i < InputFieldCount; ++i) {
+            SetInputField(i, i < CornersInputFieldCount ? input.Fields[i] : input.Name);
+            room += 1 + FieldRoom(m_inputs[i].Text);
         }
-        output += ',';
-        AppendField(output, result.Error);
-        output += RowEnd;
-    }
+        if (!result.Failed())
+            room += WktPolygonRoom(result.Outline);
 
-private:
-    // The eight texts, then the eight numbers, written in place into room
-    // made once for all sixteen.
-    void AppendCorners(std::string& output, const TCornersResult& result) {
-        std::size_t room = 2 * CornerFieldCount * (MaxShortestChars + 1);
-        for (std::size_t i = 0; i < result.TextCount; ++i)
-            room += FieldRoom(result.Texts[i]);
         const std::size_t start = output.size();
         output.resize(start + room);
         char* out = output.data() + start;
+        out = std::to_chars(out, out + LineNumberRoom, input.Number).ptr;
+        for (const TInputField& field : m_inputs) {
+            *out++ = ',';
+            if (field.Plain) {
+                std::memcpy(out, field.Text.data(), field.Text.size());
+                out += field.Text.size();
+            } else {
+                out = WriteField(out, field.Text);
+            }
+        }
+        out = WriteCorners(out, result);
+        *out++ = ',';
+        // Its commas are inside the quotes: the polygon is one field.
+        if (!result.Failed()) {
+            *out++ = '"';
+            out = WriteWktPolygon(out, result.Outline, m_numbers);
+            *out++ = '"';
+        }
+        *out++ = ',';
+        out = WriteField(out, result.Error);
+        std::memcpy(out, RowEnd.data(), RowEnd.size());
+        out += RowEnd.size();
+        output.resize(static_cast<std::size_t>(out - output.data()));
+    }
+
+private:
+    // lat, lon, h, v and the name.
+    static constexpr std::size_t InputFieldCount = CornersInputFieldCount + 1;
+
+    struct TInputField {
+        std::string_view Text;
+        bool Plain; // copied as it is
+    };
+
+    // Numbers and most names are plain ASCII, taken as they are; others are
+    // made valid UTF-8 first.
+    void SetInputField(std::size_t i, std::string_view field) {
+        unsigned char needs = 0;
+        for (const char c : field)
+            needs |= ByteNeeds[static_cast<unsigned char>(c)];
+        if (needs == 0) {
+            m_inputs[i] = {field, true};
+            return;
+        }
+        std::string& valid = m_validInputs[i];
+        valid.clear();
+        AppendValidUtf8(valid, field);
+        m_inputs[i] = {valid, false};
+    }
+
+    static std::size_t CornersRoom(const TCornersResult& result) {
+        std::size_t room = 2 * CornerFieldCount * (MaxShortestChars + 1);
+        for (std::size_t i = 0; i < result.TextCount; ++i)
+            room += FieldRoom(result.Texts[i]);
+        return room;
+    }
+
+    // The eight texts, then the eight numbers.
+    char* WriteCorners(char* out, const TCornersResult& result) {
         for (std::size_t i = 0; i < CornerFieldCount; ++i) {
             *out++ = ',';
             if (i < result.TextCount)
@@ -183,25 +222,11 @@ private:
             if (i < result.DegreeCount)
                 out = m_numbers.Write(out, result.Degrees[i]);
         }
-        output.resize(static_cast<std::size_t>(out - output.data()));
+        return out;
     }
 
-    void AppendInputField(std::string& output, std::string_view field) {
-        output += ',';
-        // Numbers and most names are plain ASCII, taken as they are.
-        unsigned char needs = 0;
-        for (const char c : field)
-            needs |= ByteNeeds[static_cast<unsigned char>(c)];
-        if (needs == 0) {
-            output += field;
-            return;
-        }
-        m_field.clear();
-        AppendValidUtf8(m_field, field);
-        AppendField(output, m_field);
-    }
-
-    std::string m_field;
+    std::array<TInputField, InputFieldCount> m_inputs{};
+    std::array<std::string, InputFieldCount> m_validInputs;
     TNumberTexts m_numbers;
 };
 

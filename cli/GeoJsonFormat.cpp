@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -17,8 +18,16 @@ constexpr std::string_view CollectionTail = "\n]}\n";
 constexpr std::string_view FeatureSeparator = ",\n";
 constexpr double HalfTurn = 180;
 constexpr double FullTurn = 360;
+// Digits of a line number.
+constexpr std::size_t LineNumberRoom = 24;
 constexpr std::array<std::string_view, CornerFieldCount> TextKeys = {
     "LTLat", "LTLon", "LDLat", "LDLon", "RTLat", "RTLon", "RDLat", "RDLon"};
+
+// The pieces of a feature go into room made once for all of it.
+char* Put(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
 
 // Coordinates are written by hand rather than through the JSON library, so
 // that each is the shortest text that reads back as the computed double.
@@ -31,111 +40,123 @@ char* WritePosition(char* out, TLonLat point, TNumberTexts& numbers) {
     return out;
 }
 
-void AppendRings(std::string& output, const TRing& ring, TNumberTexts& numbers) {
-    output += "[[";
-    AppendRingPoints(output, ring, ",", [&numbers](char* out, const TLonLat& point) {
-        return WritePosition(out, point, numbers);
+constexpr std::string_view PointSeparator = ",";
+
+char* WriteRings(char* out, const TRing& ring, TNumberTexts& numbers) {
+    out = Put(out, "[[");
+    out = WriteRingPoints(out, ring, PointSeparator, [&numbers](char* at, const TLonLat& point) {
+        return WritePosition(at, point, numbers);
     });
-    output += "]]";
+    return Put(out, "]]");
 }
 
-void AppendGeometry(std::string& output, const TCornersResult& result, TNumberTexts& numbers,
-                    std::vector<TRing>& parts) {
-    if (result.Failed()) {
-        output += "null";
-        return;
-    }
-    const std::span<const TRing> polygons = SplitAtAntimeridian(result.Outline, parts);
+char* WriteGeometry(char* out, bool failed, std::span<const TRing> polygons,
+                    TNumberTexts& numbers) {
+    if (failed)
+        return Put(out, "null");
     if (polygons.size() == 1) {
-        output += "{\"type\":\"Polygon\",\"coordinates\":";
-        AppendRings(output, polygons.front(), numbers);
+        out = Put(out, "{\"type\":\"Polygon\",\"coordinates\":");
+        out = WriteRings(out, polygons.front(), numbers);
     } else {
-        output += "{\"type\":\"MultiPolygon\",\"coordinates\":[";
-        const char* separator = "";
-        for (const TRing& polygon : polygons) {
-            output += separator;
-            AppendRings(output, polygon, numbers);
-            separator = ",";
+        out = Put(out, "{\"type\":\"MultiPolygon\",\"coordinates\":[");
+        for (std::size_t i = 0; i < polygons.size(); ++i) {
+            if (i > 0)
+                *out++ = ',';
+            out = WriteRings(out, polygons[i], numbers);
         }
-        output += ']';
+        *out++ = ']';
     }
-    output += '}';
+    *out++ = '}';
+    return out;
+}
+
+// The most the geometry's points and brackets take.
+std::size_t GeometryRoom(std::span<const TRing> polygons) {
+    constexpr std::size_t Brackets = 8; // of a polygon, and a comma
+    constexpr std::size_t Head = 64;
+    std::size_t room = Head;
+    for (const TRing& ring : polygons)
+        room += RingPointsRoom(ring, PointSeparator) + Brackets;
+    return room;
 }
 
 // RFC 7946 section 5: west, south, east, north, with west greater than east
 // for an outline across the antimeridian and the whole turn for one round a pole.
-void AppendBoundingBox(std::string& output, const TRing& outline, TNumberTexts& numbers) {
+char* WriteBoundingBox(char* out, const TRing& outline, TNumberTexts& numbers) {
     const auto [west, east] = std::minmax_element(
         outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lon < b.Lon; });
     const auto [south, north] = std::minmax_element(
         outline.begin(), outline.end(), [](TLonLat a, TLonLat b) { return a.Lat < b.Lat; });
     const bool wholeTurn = east->Lon - west->Lon >= FullTurn;
-    output += "\"bbox\":[";
-    numbers.Append(output, wholeTurn ? -HalfTurn : NormalLongitude(west->Lon));
-    output += ',';
-    numbers.Append(output, south->Lat);
-    output += ',';
-    numbers.Append(output, wholeTurn ? HalfTurn : NormalLongitude(east->Lon));
-    output += ',';
-    numbers.Append(output, north->Lat);
-    output += "],";
+    out = Put(out, "\"bbox\":[");
+    out = numbers.Write(out, wholeTurn ? -HalfTurn : NormalLongitude(west->Lon));
+    *out++ = ',';
+    out = numbers.Write(out, south->Lat);
+    *out++ = ',';
+    out = numbers.Write(out, wholeTurn ? HalfTurn : NormalLongitude(east->Lon));
+    *out++ = ',';
+    out = numbers.Write(out, north->Lat);
+    return Put(out, "],");
 }
 
-// The center and extents as read, then the eight corner texts: keys and
-// values written in place into room made once for all.
-void AppendMeasures(std::string& output, const TCornersResult& result) {
-    constexpr std::string_view Null = "null";
-    const std::array<std::pair<std::string_view, const std::optional<double>*>, 4> numbers = {
-        {{",\"lat\":", &result.CenterLat},
-         {",\"lon\":", &result.CenterLon},
-         {",\"h\":", &result.H},
-         {",\"v\":", &result.V}}};
+constexpr std::size_t BoundingBoxRoom = 16 + 4 * (MaxShortestChars + 1);
+
+constexpr std::string_view Null = "null";
+
+// The center and extents as read, then the eight corner texts.
+using TMeasure = std::pair<std::string_view, std::optional<double> TCornersResult::*>;
+constexpr std::array<TMeasure, 4> Measures = {{{",\"lat\":", &TCornersResult::CenterLat},
+                                               {",\"lon\":", &TCornersResult::CenterLon},
+                                               {",\"h\":", &TCornersResult::H},
+                                               {",\"v\":", &TCornersResult::V}}};
+
+std::size_t MeasuresRoom(const TCornersResult& result) {
     std::size_t room = 0;
-    for (const auto& [key, value] : numbers)
+    for (const auto& [key, value] : Measures)
         room += key.size() + JsonNumberRoom;
     for (std::size_t i = 0; i < CornerFieldCount; ++i) {
         room += TextKeys[i].size() + 4 +
                 (i < result.TextCount ? JsonStringRoom(result.Texts[i]) : Null.size());
     }
-    const std::size_t start = output.size();
-    output.resize(start + room);
-    char* out = output.data() + start;
-    for (const auto& [key, value] : numbers) {
-        out = std::copy(key.begin(), key.end(), out);
-        out = *value ? WriteJsonNumber(out, **value) : std::copy(Null.begin(), Null.end(), out);
+    return room;
+}
+
+char* WriteMeasures(char* out, const TCornersResult& result) {
+    for (const auto& [key, member] : Measures) {
+        out = Put(out, key);
+        const std::optional<double>& value = result.*member;
+        out = value ? WriteJsonNumber(out, *value) : Put(out, Null);
     }
     for (std::size_t i = 0; i < CornerFieldCount; ++i) {
         *out++ = ',';
         *out++ = '"';
-        out = std::copy(TextKeys[i].begin(), TextKeys[i].end(), out);
+        out = Put(out, TextKeys[i]);
         *out++ = '"';
         *out++ = ':';
-        out = i < result.TextCount ? WriteJsonString(out, result.Texts[i])
-                                   : std::copy(Null.begin(), Null.end(), out);
+        out = i < result.TextCount ? WriteJsonString(out, result.Texts[i]) : Put(out, Null);
     }
-    output.resize(static_cast<std::size_t>(out - output.data()));
+    return out;
 }
 
 // The properties object, key by key in a fixed order: the line, the name,
 // the center and extents as read, the corner texts, the error.
-void AppendProperties(std::string& output, const TCornersInput& input, const TCornersResult& result,
+char* WriteProperties(char* out, const TCornersInput& input, const TCornersResult& result,
                       std::string_view name) {
-    output += "{\"line\":";
-    char number[24];
-    const auto [end, error] = std::to_chars(number, number + sizeof number, input.Number);
-    output.append(number, end);
-    output += ",\"name\":";
-    if (input.Name.empty())
-        output += "null";
-    else
-        AppendJsonString(output, name);
-    AppendMeasures(output, result);
-    output += ",\"error\":";
-    if (result.Failed())
-        AppendJsonString(output, result.Error);
-    else
-        output += "null";
-    output += '}';
+    out = Put(out, "{\"line\":");
+    out = std::to_chars(out, out + LineNumberRoom, input.Number).ptr;
+    out = Put(out, ",\"name\":");
+    out = input.Name.empty() ? Put(out, Null) : WriteJsonString(out, name);
+    out = WriteMeasures(out, result);
+    out = Put(out, ",\"error\":");
+    out = result.Failed() ? WriteJsonString(out, result.Error) : Put(out, Null);
+    *out++ = '}';
+    return out;
+}
+
+std::size_t PropertiesRoom(const TCornersResult& result, std::string_view name) {
+    constexpr std::size_t Keys = 64;
+    return Keys + LineNumberRoom + JsonStringRoom(name) + MeasuresRoom(result) +
+           JsonStringRoom(result.Error);
 }
 
 class TGeoJsonWriter : public TCornersWriter {
@@ -148,20 +169,28 @@ public:
                std::string& output) override {
         if (input.Blank())
             return;
-        if (m_written)
-            output += FeatureSeparator;
-        m_written = true;
-
         m_name.clear();
         AppendValidUtf8(m_name, input.Name);
-        output += "{\"type\":\"Feature\",";
+        const std::span<const TRing> polygons =
+            result.Failed() ? std::span<const TRing>() : SplitAtAntimeridian(result.Outline, m_polygons);
+
+        constexpr std::size_t Head = 64;
+        const std::size_t start = output.size();
+        output.resize(start + Head + BoundingBoxRoom + GeometryRoom(polygons) +
+                      PropertiesRoom(result, m_name));
+        char* out = output.data() + start;
+        if (m_written)
+            out = Put(out, FeatureSeparator);
+        m_written = true;
+        out = Put(out, "{\"type\":\"Feature\",");
         if (!result.Failed())
-            AppendBoundingBox(output, result.Outline, m_numbers);
-        output += "\"geometry\":";
-        AppendGeometry(output, result, m_numbers, m_polygons);
-        output += ",\"properties\":";
-        AppendProperties(output, input, result, m_name);
-        output += '}';
+            out = WriteBoundingBox(out, result.Outline, m_numbers);
+        out = Put(out, "\"geometry\":");
+        out = WriteGeometry(out, result.Failed(), polygons, m_numbers);
+        out = Put(out, ",\"properties\":");
+        out = WriteProperties(out, input, result, m_name);
+        *out++ = '}';
+        output.resize(static_cast<std::size_t>(out - output.data()));
     }
 
     bool End(std::string& output) override {

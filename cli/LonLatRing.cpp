@@ -128,12 +128,31 @@ bool IsClosing(const TRing& ring, std::size_t i) {
            ring[i].Lat == ring.front().Lat;
 }
 
-void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts& numbers) {
-    output += "POLYGON ((";
-    AppendRingPoints(output, ring, ", ", [&numbers](char* out, const TLonLat& point) {
-        out = numbers.Write(out, point.Lon);
-        *out++ = ' ';
-        return numbers.Write(out, point.Lat);
+namespace {
+
+constexpr std::string_view WktHead = "POLYGON ((", WktTail = "))", WktSeparator = ", ";
+
+} // namespace
+
+std::size_t WktPolygonRoom(const TRing& ring) {
+    return WktHead.size() + RingPointsRoom(ring, WktSeparator) + WktTail.size();
+}
+
+char* WriteWktPolygon(char* out, const TRing& ring, TNumberTexts& numbers) {
+    std::memcpy(out, WktHead.data(), WktHead.size());
+    out += WktHead.size();
+    out = WriteRingPoints(out, ring, WktSeparator, [&numbers](char* at, const TLonLat& point) {
+        at = numbers.Write(at, point.Lon);
+        *at++ = ' ';
+        return numbers.Write(at, point.Lat);
     });
-    output += "))";
+    std::memcpy(out, WktTail.data(), WktTail.size());
+    return out + WktTail.size();
+}
+
+void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts& numbers) {
+    const std::size_t start = output.size();
+    output.resize(start + WktPolygonRoom(ring));
+    char* const end = WriteWktPolygon(output.data() + start, ring, numbers);
+    output.resize(static_cast<std::size_t>(end - output.data()));
 }

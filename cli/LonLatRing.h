@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Closed: the first point is repeated at the end.
@@ -39,19 +40,18 @@ std::span<const TRing> SplitAtAntimeridian(const TRing& ring, std::vector<TRing>
 bool IsClosing(const TRing& ring, std::size_t i);
 
 // The most one point's text takes: two numbers and a few characters around them.
-constexpr std::size_t MaxPointChars = 2 * MaxShortestChars + 8;
+constexpr std::size_t MaxPointChars = 2 * LongestShortestText + 8;
+// A number's writer stores past its text's end; the last point's may reach
+// this far past its room.
+constexpr std::size_t PointOverrun = MaxShortestChars - LongestShortestText + 8;
 
 // The ring's points, `separator` between them, each written by
-// `writePoint(out, point)` (at most MaxPointChars, returning the end); the
-// closing point repeats the first one's text rather than format the same
-// two numbers again. Written in place into room made once and trimmed after:
-// a point costs no appends of its own.
+// `writePoint(out, point)` (at most MaxPointChars, returning the end), into
+// `out`, which must hold RingPointsRoom; returns the end. The closing point
+// repeats the first one's text rather than format the same two numbers again.
 template <class TWritePoint>
-void AppendRingPoints(std::string& output, const TRing& ring, std::string_view separator,
+char* WriteRingPoints(char* out, const TRing& ring, std::string_view separator,
                       TWritePoint&& writePoint) {
-    const std::size_t start = output.size();
-    output.resize(start + ring.size() * (MaxPointChars + separator.size()));
-    char* out = output.data() + start;
     const char* first = out;
     std::size_t firstLength = 0;
     for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -69,9 +69,29 @@ void AppendRingPoints(std::string& output, const TRing& ring, std::string_view s
         if (i == 0)
             firstLength = static_cast<std::size_t>(out - pointStart);
     }
-    output.resize(static_cast<std::size_t>(out - output.data()));
+    return out;
+}
+
+inline std::size_t RingPointsRoom(const TRing& ring, std::string_view separator) {
+    return ring.size() * (MaxPointChars + separator.size()) + PointOverrun;
+}
+
+// The same appended, written in place into room made once and trimmed
+// after: a point costs no appends of its own.
+template <class TWritePoint>
+void AppendRingPoints(std::string& output, const TRing& ring, std::string_view separator,
+                      TWritePoint&& writePoint) {
+    const std::size_t start = output.size();
+    output.resize(start + RingPointsRoom(ring, separator));
+    char* const end = WriteRingPoints(output.data() + start, ring, separator,
+                                      std::forward<TWritePoint>(writePoint));
+    output.resize(static_cast<std::size_t>(end - output.data()));
 }
 
 // "POLYGON ((lon lat, lon lat, ...))" with shortest numbers, through
 // `numbers`, which keeps those written before.
 void AppendWktPolygon(std::string& output, const TRing& ring, TNumberTexts& numbers);
+
+// The same into `out`, which must hold WktPolygonRoom; returns the end.
+char* WriteWktPolygon(char* out, const TRing& ring, TNumberTexts& numbers);
+std::size_t WktPolygonRoom(const TRing& ring);
