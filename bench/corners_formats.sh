@@ -2,8 +2,8 @@
 # CPU time of selrect-corners in every format against tsv on the same
 # ordinary lines (centers over the globe, extents from 1 m to 50 km, a name on
 # every other line). Prints each format's user + system time and its ratio to
-# tsv, the least of a few runs, and the outlines' average point count;
-# asserts nothing. A smaller largest extent measures survey-sized areas,
+# tsv, the least of a few runs, and the outlines' average point count; the
+# outline formats also with no points along the sides. Asserts nothing. A smaller largest extent measures survey-sized areas,
 # whose sides need no points at the default tolerance.
 # Usage: corners_formats.sh path/to/selrect-corners [line count] [runs] [largest extent, m]
 set -euo pipefail
@@ -28,22 +28,32 @@ echo "selrect-corners: $lines lines, extents 1 to $largest m, $points points per
 
 # Rounds of one run per format, interleaved so that a slow spell of the
 # machine falls on every format alike; each format's least user + system
-# CPU seconds, the run least disturbed, against tsv's.
+# CPU seconds, the run least disturbed, against tsv's. The outline formats
+# run a second time with a tolerance no side needs points for: the
+# difference is what the points along the sides cost.
 python3 - "$work/in.txt" "$runs" "$tool" <<'PY'
 import resource, subprocess, sys
 path, runs, tool = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 formats = ["tsv", "csv", "geojson", "kml", "wkt"]
+straight = "20000000"
+cases = [(format, []) for format in formats] + \
+        [(format, ["--tolerance", straight]) for format in formats[1:]]
 best = {}
 for _ in range(runs):
-    for format in formats:
+    for format, extra in cases:
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         with open(path, "rb") as lines:
-            subprocess.run([tool, "--format", format], stdin=lines, stdout=subprocess.DEVNULL,
-                           check=True)
+            subprocess.run([tool, "--format", format] + extra, stdin=lines,
+                           stdout=subprocess.DEVNULL, check=True)
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         seconds = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
-        best[format] = min(best.get(format, seconds), seconds)
-print(f"CPU seconds (least of {runs} runs)")
+        key = (format, bool(extra))
+        best[key] = min(best.get(key, seconds), seconds)
+tsv = best[("tsv", False)]
+print(f"CPU seconds (least of {runs} runs); last columns: --tolerance {straight}, no points")
 for format in formats:
-    print(f"{format:<8} {best[format]:8.3f} s  {best[format] / best['tsv']:5.2f}")
+    line = f"{format:<8} {best[(format, False)]:8.3f} s  {best[(format, False)] / tsv:5.2f}"
+    if (format, True) in best:
+        line += f"  {best[(format, True)]:8.3f} s  {best[(format, True)] / tsv:5.2f}"
+    print(line)
 PY
