@@ -156,12 +156,9 @@ public:
         out = std::to_chars(out, out + LineNumberRoom, input.Number).ptr;
         for (const TInputField& field : m_inputs) {
             *out++ = ',';
-            if (field.Plain) {
-                std::memcpy(out, field.Text.data(), field.Text.size());
-                out += field.Text.size();
-            } else {
-                out = WriteField(out, field.Text);
-            }
+            // An empty name has no bytes, nor any place for them.
+            out = field.Plain ? std::copy(field.Text.begin(), field.Text.end(), out)
+                              : WriteField(out, field.Text);
         }
         out = WriteCorners(out, result);
         *out++ = ',';

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -25,8 +24,7 @@ constexpr std::array<std::string_view, CornerFieldCount> TextKeys = {
 
 // The pieces of a feature go into room made once for all of it.
 char* Put(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    return std::copy(text.begin(), text.end(), out);
 }
 
 // Coordinates are written by hand rather than through the JSON library, so
