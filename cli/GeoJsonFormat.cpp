@@ -167,15 +167,15 @@ public:
                std::string& output) override {
         if (input.Blank())
             return;
-        m_name.clear();
-        AppendValidUtf8(m_name, input.Name);
+        const std::string_view name = ValidName(input.Name);
         const std::span<const TRing> polygons =
-            result.Failed() ? std::span<const TRing>() : SplitAtAntimeridian(result.Outline, m_polygons);
+            result.Failed() ? std::span<const TRing>()
+                            : SplitAtAntimeridian(result.Outline, m_polygons);
 
         constexpr std::size_t Head = 64;
         const std::size_t start = output.size();
         output.resize(start + Head + BoundingBoxRoom + GeometryRoom(polygons) +
-                      PropertiesRoom(result, m_name));
+                      PropertiesRoom(result, name));
         char* out = output.data() + start;
         if (m_written)
             out = Put(out, FeatureSeparator);
@@ -186,7 +186,7 @@ public:
         out = Put(out, "\"geometry\":");
         out = WriteGeometry(out, result.Failed(), polygons, m_numbers);
         out = Put(out, ",\"properties\":");
-        out = WriteProperties(out, input, result, m_name);
+        out = WriteProperties(out, input, result, name);
         *out++ = '}';
         output.resize(static_cast<std::size_t>(out - output.data()));
     }
@@ -197,6 +197,16 @@ public:
     }
 
 private:
+    // The name as UTF-8: most are ASCII, taken as they are.
+    std::string_view ValidName(std::string_view name) {
+        if (std::all_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return name;
+        m_name.clear();
+        AppendValidUtf8(m_name, name);
+        return m_name;
+    }
+
     bool m_written = false;
     std::string m_name;
     TNumberTexts m_numbers;
