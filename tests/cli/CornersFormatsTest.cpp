@@ -361,6 +361,23 @@ TEST(SelrectCornersGeoJson, KeepsEveryNameThatJsonMustEscape) {
               std::string::npos);
 }
 
+// A name that is not UTF-8 still gives a document JSON readers accept, each
+// stray byte a replacement character, next to a plain name and a Cyrillic one.
+TEST(SelrectCornersGeoJson, WritesNamesThatAreNotUtf8AsReplacementCharacters) {
+    const std::string input = "55.75 37.62 200 200 plain\n"
+                              "55.75 37.62 200 200 Red \xFF \xD0\x9C\xD0 end\xC2\n"
+                              "55.75 37.62 200 200 \xD0\x9C\n";
+    const TProgramRun run = RunCorners(input, {"--format", "geojson"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const json features = json::parse(run.Out)["features"];
+    ASSERT_EQ(features.size(), 3U);
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(features[0]["properties"]["name"], "plain");
+    EXPECT_EQ(features[1]["properties"]["name"],
+              "Red " + replacement + " \xD0\x9C" + replacement + " end" + replacement);
+    EXPECT_EQ(features[2]["properties"]["name"], "\xD0\x9C");
+}
+
 TEST(SelrectCornersGeoJson, WritesAnEmptyCollectionForNoInput) {
     const json collection = json::parse(RunCorners("", {"--format", "geojson"}).Out);
     EXPECT_TRUE(collection["features"].empty());
