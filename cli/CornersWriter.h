@@ -5,7 +5,11 @@
 
 #include "CornersLine.h"
 
+#include <cstddef>
 #include <string>
+
+// Room for the digits of a line number, which a writer may show.
+constexpr std::size_t LineNumberRoom = 24;
 
 class TCornersWriter {
 public:

@@ -126,9 +126,6 @@ char* WriteField(char* out, std::string_view text) {
     return out - 1;
 }
 
-// Digits of a line number.
-constexpr std::size_t LineNumberRoom = 24;
-
 class TCsvWriter : public TCornersWriter {
 public:
     bool DrawsOutlines() const override { return true; }

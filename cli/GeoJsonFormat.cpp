@@ -17,8 +17,6 @@ constexpr std::string_view CollectionTail = "\n]}\n";
 constexpr std::string_view FeatureSeparator = ",\n";
 constexpr double HalfTurn = 180;
 constexpr double FullTurn = 360;
-// Digits of a line number.
-constexpr std::size_t LineNumberRoom = 24;
 constexpr std::array<std::string_view, CornerFieldCount> TextKeys = {
     "LTLat", "LTLon", "LDLat", "LDLon", "RTLat", "RTLon", "RDLat", "RDLon"};
 

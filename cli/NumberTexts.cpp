@@ -13,8 +13,3 @@ char* TNumberTexts::WriteNew(char* out, double value, TEntry& entry) {
     }
     return end;
 }
-
-void TNumberTexts::Append(std::string& output, double value) {
-    char text[MaxShortestChars]{};
-    output.append(text, Write(text, value));
-}

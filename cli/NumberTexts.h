@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string>
 
 class TNumberTexts {
 public:
@@ -30,9 +29,6 @@ public:
         }
         return WriteNew(out, value, entry);
     }
-
-    // Appends the same text.
-    void Append(std::string& output, double value);
 
 private:
     static constexpr int WordBits = 64;

@@ -50,10 +50,9 @@ TEST(NumberTexts, WritesEveryNumberAsWriteShortestDoes) {
             for (int twice = 0; twice < (round == 2 ? 2 : 1); ++twice) {
                 SCOPED_TRACE(testing::Message()
                              << "round " << round << ": " << std::hexfloat << value);
-                std::string written;
-                numbers.Append(written, value);
-                ASSERT_EQ(written, Shortest(value));
+                // The first time it may be new, the second it is kept.
                 char room[MaxShortestChars];
+                ASSERT_EQ(std::string(room, numbers.Write(room, value)), Shortest(value));
                 ASSERT_EQ(std::string(room, numbers.Write(room, value)), Shortest(value));
             }
         }
