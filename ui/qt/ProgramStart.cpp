@@ -20,6 +20,7 @@ std::unique_ptr<QApplication> StartApplication(const char* programName, char* pr
     // Qt keeps references to both for the life of the application.
     static int qtArgc = 1;
     static char* qtArgv[] = {programPath, nullptr};
+    CatchTermination();
     std::unique_ptr<QApplication> app;
     {
         TStartupGuard guard(programName);

@@ -5,4 +5,11 @@
 
 class QCoreApplication;
 
+// Takes the signal from here on, before the application exists: starting
+// the platform and loading fonts takes a while on a busy machine, and a
+// request that comes meanwhile is kept until the event loop runs.
+void CatchTermination();
+
+// Quits the application's event loops on a request caught since
+// CatchTermination, including one that came before this call.
 void QuitOnTermination(QCoreApplication& app);

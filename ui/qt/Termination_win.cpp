@@ -4,4 +4,6 @@
 // `taskkill` sends WM_CLOSE to its windows and logging off sends
 // WM_QUERYENDSESSION, both of which Qt turns into the same closing as the
 // window's own close button. Nothing is left to install here.
+void CatchTermination() {}
+
 void QuitOnTermination(QCoreApplication&) {}
