@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
 
@@ -64,4 +65,25 @@ inline void StoreShortText(char* out, const TShortText& text) {
     StoreWord(out, text.First);
     StoreWord(out + text.MiddleAt, text.Middle);
     StoreWord(out + text.LastAt, text.Last);
+}
+
+// A corner text, N55°45'20.5", has no special byte before the quote that
+// ends it. Such a text of WordBytes + 1 to ShortTextMost + 1 bytes, none of
+// whose other bytes `special(word)` marks, is written as an opening quote,
+// its bytes before the last, and `ending`: that quote as the format writes
+// it and the closing quote. Returns the end, or nullptr for any other text,
+// which is left to the writer's general path.
+template <class TSpecial>
+inline char* WriteQuoteEndedText(char* out, std::string_view text, TSpecial special,
+                                 const char (&ending)[4]) {
+    const std::size_t body = text.size() - 1;
+    if (body < WordBytes || body > ShortTextMost || text.back() != '"')
+        return nullptr;
+    const TShortText words = LoadShortText(text.data(), body);
+    if ((special(words.First) | special(words.Middle) | special(words.Last)) != 0)
+        return nullptr;
+    *out = '"';
+    StoreShortText(out + 1, words);
+    std::memcpy(out + 1 + body, ending, 3);
+    return out + body + 4;
 }

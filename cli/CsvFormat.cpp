@@ -73,21 +73,11 @@ char* WriteReplacedField(char* out, std::string_view text) {
 // or quote turns up. Whole words are stored before their plain length is
 // known: the room of two bytes per byte leaves space for them.
 char* WriteField(char* out, std::string_view text) {
-    // A corner text, N55°45'20.5", has no special byte before the quote
-    // that ends it: three words copy the rest, and that quote is doubled.
-    const std::size_t body = text.size() - 1;
-    if (body >= WordBytes && body <= ShortTextMost && text.back() == '"') {
-        const TShortText words = LoadShortText(text.data(), body);
-        const auto needs = [](std::uint64_t word) {
-            return BytesBelow(word, ' ') | BytesEqual(word, '"');
-        };
-        if ((needs(words.First) | needs(words.Middle) | needs(words.Last)) == 0) {
-            *out = '"';
-            StoreShortText(out + 1, words);
-            std::memcpy(out + 1 + body, "\"\"\"", 3);
-            return out + body + 4;
-        }
-    }
+    const auto special = [](std::uint64_t word) {
+        return BytesBelow(word, ' ') | BytesEqual(word, '"');
+    };
+    if (char* const end = WriteQuoteEndedText(out, text, special, "\"\"\""))
+        return end;
     char* const start = out;
     *out++ = '"';
     bool quoted = false;

@@ -76,22 +76,11 @@ char* WriteEscape(char* out, char c) {
 // Whole words are stored before their plain length is known: the room of
 // six bytes per byte leaves space for eight.
 char* WriteJsonString(char* out, std::string_view text) {
-    // A corner text, N55°45'20.5", has no special byte before the quote
-    // that ends it: three words copy the rest, and that quote is escaped.
-    const std::size_t body = text.size() - 1;
-    if (body >= WordBytes && body <= ShortTextMost && text.back() == '"') {
-        const TShortText words = LoadShortText(text.data(), body);
-        const auto special = [](std::uint64_t word) {
-            return BytesBelow(word, FirstPrintable) | BytesEqual(word, '"') |
-                   BytesEqual(word, '\\');
-        };
-        if ((special(words.First) | special(words.Middle) | special(words.Last)) == 0) {
-            *out = '"';
-            StoreShortText(out + 1, words);
-            std::memcpy(out + 1 + body, "\\\"\"", 3);
-            return out + body + 4;
-        }
-    }
+    const auto special = [](std::uint64_t word) {
+        return BytesBelow(word, FirstPrintable) | BytesEqual(word, '"') | BytesEqual(word, '\\');
+    };
+    if (char* const end = WriteQuoteEndedText(out, text, special, "\\\"\""))
+        return end;
     *out++ = '"';
     std::size_t i = 0;
     while (text.size() - i >= WordBytes) {
