@@ -22,6 +22,7 @@ packages=(
   qt6-base-dev fonts-dejavu-core fonts-dejavu-extra
   qt6-translations-l10n
   nlohmann-json3-dev libgeographiclib-dev
+  libproj-dev proj-data
 )
 e2e=(xvfb xauth xdotool openbox x11-xkb-utils xclip python3 locales)
 fuzz=(clang-14 libclang-rt-14-dev libxml2-dev)
@@ -42,7 +43,7 @@ windows=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-base-dev googletest w
 # exact values the elementary functions are checked against; shapely checks
 # the outlines' geometry.
 unit=(libgtest-dev libbenchmark-dev libgeographiclib-dev nlohmann-json3-dev libmpfr-dev libxml2-utils
-  gdal-bin gpsbabel desktop-file-utils python3-shapely)
+  gdal-bin gpsbabel desktop-file-utils python3-shapely proj-bin)
 locales_needed=0
 for option in "$@"; do
   case "$option" in
