@@ -1,6 +1,6 @@
 #pragma once
 // The rectangle's corners and centre in another coordinate system, through
-// PROJ. The points come in as latitude and longitude on WGS 84 (the geodesic
+// PROJ. The points (TGeoPoint) come in as degrees on WGS 84 (the geodesic
 // corners); each rectangle is transformed with one operation, the one PROJ
 // ranks best among those whose area of use holds the whole rectangle (or,
 // failing that, its centre), so that a datum shift never changes between two
@@ -10,6 +10,7 @@
 // their operations are made once per zone and kept, so a run of a million
 // rectangles in one zone pays PROJ's database look-ups once.
 
+#include "Corners.h"
 #include "ProjHandles.h"
 #include "SystemName.h"
 
@@ -18,11 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct TGeoPoint {
-    double Lat; // degrees, WGS 84
-    double Lon;
-};
 
 // A point in the target system: northing and easting in metres for a
 // projected system (X and Y in Russian practice), latitude and longitude in
