@@ -16,6 +16,7 @@ struct TCandidate {
     double West = 0, South = 0, East = 0, North = 0;
     std::string Name;
     double Accuracy = -1;
+    bool DatumShift = false;
 };
 
 struct TPlaneProjector::TTarget {
@@ -89,11 +90,14 @@ void NameDatumShift(PJ_CONTEXT* context, const PJ* operation, TCandidate& candid
         }
         if (!shifts.empty()) {
             name = shifts;
+            candidate.DatumShift = true;
         }
     }
     if (name.starts_with(InversePrefix)) {
         name.erase(0, InversePrefix.size());
     }
+    candidate.DatumShift =
+        candidate.DatumShift || proj_get_type(operation) == PJ_TYPE_TRANSFORMATION;
     // A change of projection on the same datum moves nothing.
     if (proj_get_type(operation) == PJ_TYPE_CONVERSION && candidate.Accuracy < 0) {
         candidate.Accuracy = 0;
@@ -230,6 +234,7 @@ TPlaneRectangle TPlaneProjector::Project(const TSystemName& system,
     result.System.Name = target.Name;
     result.System.Zone = resolved.Zone;
     result.System.Geographic = target.Geographic;
+    result.System.DatumShift = chosen->DatumShift;
     result.System.Operation = chosen->Name;
     result.System.AccuracyMetres = chosen->Accuracy;
     const std::vector<TPlanePoint> plane = ProjectMore({points.begin(), points.end()});

@@ -33,6 +33,7 @@ struct TSystemReport {
     std::string Name;           // PROJ's name of the system
     int Zone = 0;               // 0 when the system has no zones
     bool Geographic = false;    // the points are latitude and longitude
+    bool DatumShift = false;    // false: the same datum, a change of projection only
     std::string Operation;      // the datum shift used: "Pulkovo 1942 to WGS 84 (20)"
     double AccuracyMetres = -1; // stated by PROJ; negative when it states none
 };

@@ -59,6 +59,7 @@ TEST(TPlaneProjector, GivesTheReferenceDigitsNorthingAsX) {
         EXPECT_EQ(r.System.Zone, c.Zone);
         EXPECT_EQ(r.System.Operation, c.Operation);
         EXPECT_EQ(r.System.AccuracyMetres, c.Accuracy);
+        EXPECT_EQ(r.System.DatumShift, c.Accuracy != 0);
         EXPECT_FALSE(r.System.Geographic);
         // The north-west corner is north and west of the centre.
         const TPlanePoint& lt = r.Points[static_cast<std::size_t>(TPointIndex::LT)];

@@ -28,9 +28,10 @@ enum class TControlId {
     RDLat,
     RDLon,
     RzBitBtn_SaveKML,
+    RzBitBtn_OtherCRS,
 };
 
-constexpr std::size_t ControlCount = 22;
+constexpr std::size_t ControlCount = 23;
 
 constexpr std::array<std::string_view, ControlCount> ControlNames = {
     "RzNumericEdit_LatGrad",
@@ -55,6 +56,7 @@ constexpr std::array<std::string_view, ControlCount> ControlNames = {
     "RDLat",
     "RDLon",
     "RzBitBtn_SaveKML",
+    "RzBitBtn_OtherCRS",
 };
 
 constexpr std::string_view ControlName(TControlId id) {
@@ -74,5 +76,6 @@ constexpr bool IsCenterField(TControlId id) {
 }
 
 constexpr bool IsButton(TControlId id) {
-    return id == TControlId::Button2 || id == TControlId::RzBitBtn_SaveKML;
+    return id == TControlId::Button2 || id == TControlId::RzBitBtn_SaveKML ||
+           id == TControlId::RzBitBtn_OtherCRS;
 }

@@ -3,6 +3,7 @@
 // window's 8-bit code page; the toolkit converts at its own boundary.
 
 #include "ControlId.h"
+#include "CrsRequest.h"
 
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // own file-name bytes, or nothing when cancelled.
     virtual std::optional<std::string> ExecuteSaveDialog(const std::string& initialPath) = 0;
     virtual void Beep() = 0;
+    // The modal coordinate-systems dialog for the rectangle the window holds.
+    virtual void ShowCoordinateSystems(const TCrsRequest& request) = 0;
 };
 
 // The user's locale separators, as 8-bit code-page bytes; read once at start.

@@ -64,6 +64,10 @@ std::string TForm1::InitialText(TControlId id, char decimalSeparator) {
         return "\xD0\xE0\xF1\xF7\xE5\xF2"; // "Расчет"
     case TControlId::RzBitBtn_SaveKML:
         return "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xE2 .kml"; // "Сохранить в .kml"
+    case TControlId::RzBitBtn_OtherCRS:
+        // "Другие системы координат…"
+        return "\xC4\xF0\xF3\xE3\xE8\xE5 \xF1\xE8\xF1\xF2\xE5\xEC\xFB "
+               "\xEA\xEE\xEE\xF0\xE4\xE8\xED\xE0\xF2\x85";
     default:
         return "";
     }
@@ -167,6 +171,8 @@ void TForm1::Click(TControlId id) {
         Guarded([&] { Button2Click(); });
     else if (id == TControlId::RzBitBtn_SaveKML)
         Guarded([&] { RzBitBtn_SaveKMLClick(); });
+    else if (id == TControlId::RzBitBtn_OtherCRS)
+        Guarded([&] { RzBitBtn_OtherCRSClick(); });
 }
 
 void TForm1::FocusChanged(TControlId id, bool /*gained*/) {

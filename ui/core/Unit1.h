@@ -28,6 +28,7 @@ public:
     // Commands.
     void Button2Click();
     void RzBitBtn_SaveKMLClick();
+    void RzBitBtn_OtherCRSClick();
 
     // Center point entry.
     char RzNumericEdit_LatGradKeyPress(char key) const;

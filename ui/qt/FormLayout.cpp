@@ -100,6 +100,7 @@ const TLayoutItem Form1Layout[] = {
     {"RDLon", TKind::Edit, "GroupBox3", "Правый нижний угол, долгота", 318, 143, 121, 21},
 
     {"RzBitBtn_SaveKML", TKind::Button, nullptr, nullptr, 183, 405, 97, 28},
+    {"RzBitBtn_OtherCRS", TKind::Button, nullptr, nullptr, 288, 405, 165, 28},
 };
 
 constexpr char Form1Caption[] = "Расчет координат прямоугольной области";

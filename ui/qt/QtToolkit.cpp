@@ -1,6 +1,7 @@
 #include "QtToolkit.h"
 
 #include "AnsiText.h"
+#include "CrsDialog.h"
 #include "FileNameText.h"
 #include "SaveDialog.h"
 #include "CommandButton.h"
@@ -119,6 +120,19 @@ std::optional<std::string> TQtToolkit::ExecuteSaveDialog(const std::string& init
 
 void TQtToolkit::Beep() {
     m_beep();
+}
+
+void TQtToolkit::ShowCoordinateSystems(const TCrsRequest& request) {
+    RunModal([&] {
+        m_crsDialog(m_window, request);
+        return true;
+    });
+}
+
+void TQtToolkit::RunCrsDialog(QWidget& window, const TCrsRequest& request) {
+    TCrsDialog dialog(&window, request, request.DecimalSeparator,
+                      TCrsDialog::DefaultSettingsPath());
+    dialog.exec();
 }
 
 void TQtToolkit::ShowCriticalBox(QWidget& window, const QString& title, const QString& text) {

@@ -26,6 +26,7 @@ public:
     using TSaveDialog =
         std::function<std::optional<QString>(QWidget& window, const QString& initialPath)>;
     using TBeep = std::function<void()>;
+    using TCrsDialogRunner = std::function<void(QWidget& window, const TCrsRequest& request)>;
 
     TQtToolkit(QWidget& window, const TControlMap& controls);
 
@@ -39,6 +40,7 @@ public:
     void SetErrorBox(TErrorBox errorBox) { m_errorBox = std::move(errorBox); }
     void SetSaveDialog(TSaveDialog saveDialog) { m_saveDialog = std::move(saveDialog); }
     void SetBeep(TBeep beep) { m_beep = std::move(beep); }
+    void SetCrsDialog(TCrsDialogRunner runner) { m_crsDialog = std::move(runner); }
 
     std::string Text(TControlId id) const override;
     void SetText(TControlId id, const std::string& text) override;
@@ -46,9 +48,11 @@ public:
     void ShowError(const std::string& title, const std::string& text) override;
     std::optional<std::string> ExecuteSaveDialog(const std::string& initialPath) override;
     void Beep() override;
+    void ShowCoordinateSystems(const TCrsRequest& request) override;
 
     static void ShowCriticalBox(QWidget& window, const QString& title, const QString& text);
     static std::optional<QString> GetSaveFileName(QWidget& window, const QString& initialPath);
+    static void RunCrsDialog(QWidget& window, const TCrsRequest& request);
 
 private:
     TFieldEdit* Field(TControlId id) const;
@@ -60,5 +64,6 @@ private:
     TErrorBox m_errorBox = ShowCriticalBox;
     TSaveDialog m_saveDialog = GetSaveFileName;
     TBeep m_beep;
+    TCrsDialogRunner m_crsDialog = RunCrsDialog;
     std::vector<QMetaObject::Connection> m_clickConnections;
 };

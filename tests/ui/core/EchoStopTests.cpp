@@ -35,6 +35,7 @@ public:
     void ShowError(const std::string&, const std::string&) override { ++m_errors; }
     std::optional<std::string> ExecuteSaveDialog(const std::string&) override { return {}; }
     void Beep() override {}
+    void ShowCoordinateSystems(const TCrsRequest&) override {}
 
     int m_writes = 0;
     int m_depth = 0;

@@ -30,6 +30,7 @@ const TPlacedControl PlacedControls[] = {
     {"Button2", "Form1", {123, 191, 217, 33}, {}},
     {"GroupBox3", "Form1", {5, 230, 453, 211}, {}},
     {"RzBitBtn_SaveKML", "Form1", {183, 405, 97, 28}, {}},
+    {"RzBitBtn_OtherCRS", "Form1", {288, 405, 165, 28}, {}},
     {"RzNumericEdit_LatGrad", "GroupBox1", {75, 27, 31, 21}, Right},
     {"RzNumericEdit_LatMin", "GroupBox1", {117, 27, 28, 21}, Right},
     {"RzNumericEdit_LatSec", "GroupBox1", {153, 28, 49, 21}, Right},
@@ -233,7 +234,8 @@ TEST_F(FormLayout, NoLabelRunsIntoAnotherControl) {
 
 TEST_F(FormLayout, ButtonCaptionsFitInsideTheirButtons) {
     SELRECT_SKIP_WITHOUT_OFFSCREEN_FONTS();
-    for (const TControlId id : {TControlId::Button2, TControlId::RzBitBtn_SaveKML}) {
+    for (const TControlId id :
+         {TControlId::Button2, TControlId::RzBitBtn_SaveKML, TControlId::RzBitBtn_OtherCRS}) {
         auto* button = qobject_cast<QPushButton*>(m_window.Control(id));
         SCOPED_TRACE(button->text().toStdString());
         QStyleOptionButton option;
@@ -244,7 +246,7 @@ TEST_F(FormLayout, ButtonCaptionsFitInsideTheirButtons) {
     }
 }
 
-TEST_F(FormLayout, OnlyTheTwentyTwoControlsTakeTheFocus) {
+TEST_F(FormLayout, OnlyTheTwentyThreeControlsTakeTheFocus) {
     QStringList focusable;
     for (auto* widget : m_window.findChildren<QWidget*>())
         if (widget->focusPolicy() & Qt::TabFocus)

@@ -54,6 +54,8 @@ TEST(MainWindow, StartsWithTheLogicsStartTextsAndFocusOnLatitudeDegrees) {
     EXPECT_EQ(qobject_cast<QPushButton*>(window.Control(C::Button2))->text(), "Расчет");
     EXPECT_EQ(qobject_cast<QPushButton*>(window.Control(C::RzBitBtn_SaveKML))->text(),
               "Сохранить в .kml");
+    EXPECT_EQ(qobject_cast<QPushButton*>(window.Control(C::RzBitBtn_OtherCRS))->text(),
+              "Другие системы координат…");
     EXPECT_EQ(qobject_cast<QLineEdit*>(window.Control(C::RzEdit_CPLat_))->text(), "N00°00'00.00\"");
     window.show();
     window.activateWindow();

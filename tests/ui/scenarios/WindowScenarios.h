@@ -133,6 +133,8 @@ TYPED_TEST_P(WindowTest, TabWalksAllControlsInOrderAndWrapsBothWays) {
         EXPECT_TRUE(w->HasFocus(expected)) << "after " << i << " Tabs: " << ControlName(expected);
     }
     w->BackTab();
+    EXPECT_TRUE(w->HasFocus(C::RzBitBtn_OtherCRS));
+    w->BackTab();
     EXPECT_TRUE(w->HasFocus(C::RzBitBtn_SaveKML));
     w->BackTab();
     EXPECT_TRUE(w->HasFocus(C::RDLon));

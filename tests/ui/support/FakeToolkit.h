@@ -25,6 +25,9 @@ public:
     void ShowError(const std::string& title, const std::string& text) override;
     std::optional<std::string> ExecuteSaveDialog(const std::string& initialPath) override;
     void Beep() override { ++m_beeps; }
+    void ShowCoordinateSystems(const TCrsRequest& request) override {
+        m_crsRequests.push_back(request);
+    }
 
     // User actions.
     std::optional<TControlId> FocusedControl() const { return m_focus; }
@@ -45,6 +48,8 @@ public:
         m_saveAnswers.push_back(std::move(path));
     }
     const std::vector<std::string>& SaveDialogInitialPaths() const { return m_saveInitialPaths; }
+    // What each opening of the coordinate-systems dialog was given.
+    const std::vector<TCrsRequest>& CrsRequests() const { return m_crsRequests; }
     // Every change event raised, in order.
     const std::vector<TControlId>& ChangeLog() const { return m_changeLog; }
 
@@ -69,6 +74,7 @@ private:
     int m_beeps = 0;
     std::deque<std::optional<std::string>> m_saveAnswers;
     std::vector<std::string> m_saveInitialPaths;
+    std::vector<TCrsRequest> m_crsRequests;
     std::vector<TControlId> m_changeLog;
     std::string m_clipboard;
 };
