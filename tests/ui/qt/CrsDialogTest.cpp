@@ -1,0 +1,150 @@
+// The coordinate-systems dialog on real widgets, opened from the window by
+// keyboard as a person opens it, with the program's own settings in a
+// folder of the test's.
+
+#include "CrsDialog.h"
+#include "FileNameText.h"
+#include "QtWindowDriver.h"
+#include "WhenModalOpens.h"
+
+#include "FileBytes.h"
+#include "PathText.h"
+#include "TempFolder.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using C = TControlId;
+
+// Where QStandardPaths finds the settings folder on Linux; Windows keeps the
+// user's own profile, which the suite under Wine has to itself.
+class TSettingsHome {
+public:
+    TSettingsHome() : m_old(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.Path("config")));
+    }
+    ~TSettingsHome() { qputenv("XDG_CONFIG_HOME", m_old); }
+    std::string SettingsFile() const { return FileNameToBytes(TCrsDialog::DefaultSettingsPath()); }
+
+private:
+    TTempFolder m_folder;
+    QByteArray m_old;
+};
+
+QString Cell(const TCrsDialog& dialog, int row, int column) {
+    const QTableWidgetItem* item = dialog.TableWidget()->item(row, column);
+    return item ? item->text() : QString();
+}
+
+constexpr int CentreRow = 4;
+
+// The Moscow centre typed into the decimal fields, as the window shows it
+// with a Russian locale's comma.
+void TypeMoscow(TQtWindowDriver& w) {
+    w.Click(C::RzEdit_DecLat);
+    w.SelectAll();
+    w.Type("55,75");
+    w.Click(C::RzEdit_DecLon);
+    w.SelectAll();
+    w.Type("37,62");
+}
+
+// Opens the dialog from the window's first field with Shift+Tab and Space:
+// the button is the last in the tab order.
+void OpenByKeyboard(TQtWindowDriver& w, std::function<void(TCrsDialog&)> inspect) {
+    bool inspected = false;
+    WhenModalOpens<TCrsDialog>([&](TCrsDialog& dialog) {
+        inspect(dialog);
+        inspected = true;
+        if (dialog.isVisible())
+            QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
+    });
+    w.Click(C::RzNumericEdit_LatGrad);
+    w.BackTab();
+    ASSERT_TRUE(w.HasFocus(C::RzBitBtn_OtherCRS));
+    w.Type(" ");
+    EXPECT_TRUE(inspected);
+}
+
+} // namespace
+
+TEST(CrsDialogOnWidgets, ChoosesBySystemListAndCopiesWhatASpreadsheetPastes) {
+    const TSettingsHome home;
+    TQtWindowDriver w({',', '\xA0'});
+    TypeMoscow(w);
+    OpenByKeyboard(w, [](TCrsDialog& dialog) {
+        // A first run opens on СК-42.
+        EXPECT_EQ(dialog.SystemList()->currentIndex(), 0);
+        EXPECT_EQ(Cell(dialog, CentreRow, 1), "6181691,999");
+        EXPECT_EQ(Cell(dialog, CentreRow, 2), "7413462,200");
+        EXPECT_EQ(dialog.OperationLine()->text(), "Пулково-1942 → WGS 84 (20), точность 3 м");
+        dialog.SystemList()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(dialog.SystemList(), Qt::Key_Down);
+        EXPECT_EQ(Cell(dialog, CentreRow, 1), "6179118,147");
+        EXPECT_EQ(Cell(dialog, CentreRow, 2), "413380,720");
+        QTest::mouseClick(dialog.CopyButton(), Qt::LeftButton);
+        const QString copied = QGuiApplication::clipboard()->text();
+        EXPECT_TRUE(copied.startsWith("Точка\tX (север, м)\tY (восток, м)\n"))
+            << copied.toStdString();
+        EXPECT_TRUE(copied.contains("\nЦентр\t6179118,147\t413380,720\n")) << copied.toStdString();
+    });
+    EXPECT_TRUE(w.TakeErrors().empty());
+    // The next opening starts where this one ended.
+    EXPECT_NE(ReadFileBytes(home.SettingsFile()).find("system=utm\n"), std::string::npos);
+    OpenByKeyboard(w, [](TCrsDialog& dialog) {
+        EXPECT_EQ(dialog.SystemList()->currentIndex(), 3);
+        EXPECT_EQ(Cell(dialog, CentreRow, 1), "6179118,147");
+    });
+}
+
+TEST(CrsDialogOnWidgets, TakesADefinitionTypedByTheUserAndSaysWhyOneIsRefused) {
+    const TSettingsHome home;
+    TQtWindowDriver w({',', '\xA0'});
+    TypeMoscow(w);
+    OpenByKeyboard(w, [](TCrsDialog& dialog) {
+        dialog.SystemList()->setCurrentIndex(static_cast<int>(OwnChoice));
+        QLineEdit* own = dialog.OwnDefinition()->lineEdit();
+        ASSERT_TRUE(dialog.OwnDefinition()->isEnabled());
+        QTest::keyClicks(own, "EPSG:999999");
+        QTest::keyClick(own, Qt::Key_Return);
+        EXPECT_TRUE(dialog.ProblemLine()->text().startsWith(
+            "coordinate system 'EPSG:999999' is refused by PROJ"))
+            << dialog.ProblemLine()->text().toStdString();
+        EXPECT_FALSE(dialog.CopyButton()->isEnabled());
+        EXPECT_TRUE(Cell(dialog, CentreRow, 1).isEmpty());
+
+        own->clear();
+        QTest::keyClicks(own, "EPSG:28407");
+        QTest::keyClick(own, Qt::Key_Return);
+        EXPECT_TRUE(dialog.ProblemLine()->text().isEmpty());
+        EXPECT_EQ(Cell(dialog, CentreRow, 1), "6181691,999");
+        EXPECT_TRUE(dialog.CopyButton()->isEnabled());
+    });
+    EXPECT_NE(ReadFileBytes(home.SettingsFile()).find("own=EPSG:28407\n"), std::string::npos);
+}
+
+TEST(CrsDialogOnWidgets, SaysInItselfThatTheStartCentreLiesOutsideTheZones) {
+    const TSettingsHome home;
+    TQtWindowDriver w({',', '\xA0'});
+    OpenByKeyboard(w, [](TCrsDialog& dialog) {
+        EXPECT_EQ(dialog.ProblemLine()->text(),
+                  "the centre is outside the zones of СК-42 (18° E – 168° W)");
+        EXPECT_FALSE(dialog.CopyButton()->isEnabled());
+        EXPECT_FALSE(dialog.SaveButton()->isEnabled());
+    });
+    EXPECT_TRUE(w.TakeErrors().empty());
+}
