@@ -1,9 +1,13 @@
 #include "ProgramStart.h"
 
 #include "BundledFonts.h"
+#include "FileNameText.h"
+#include "ProjDataFolder.h"
 #include "StartupGuard.h"
 #include "Termination.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,6 +17,14 @@
 namespace {
 
 constexpr char QtTranslationName[] = "qtbase";
+
+// Where the program ships PROJ's database beside itself (Windows), PROJ is
+// pointed there and nowhere else; elsewhere it keeps the system's copy.
+void UseBundledProjData() {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/proj");
+    if (QFileInfo::exists(folder + QStringLiteral("/proj.db")))
+        SetProjDataFolder(FileNameToBytes(QDir::toNativeSeparators(folder)));
+}
 
 } // namespace
 
@@ -32,6 +44,7 @@ std::unique_ptr<QApplication> StartApplication(const char* programName, char* pr
                            .arg(QGuiApplication::platformName()));
     }
     LoadBundledFonts();
+    UseBundledProjData();
     InstallQtTranslation(QLocale());
     QuitOnTermination(*app);
     return app;
