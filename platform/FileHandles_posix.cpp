@@ -221,15 +221,17 @@ TNewFile::~TNewFile() {
 }
 
 int TNewFile::LinkUnnamed(const std::string& name) {
-    int linked = FileWriteHooks().UnnamedFilesUnlinkable
-                     ? -1
-                     : ::linkat(m_file.Get(), "", m_folder, name.c_str(), AT_EMPTY_PATH);
-    if (linked != 0 && errno != EEXIST) {
-        // Linking by descriptor needs a privilege; the proc link does not.
-        const std::string self = "/proc/self/fd/" + std::to_string(m_file.Get());
-        linked = ::linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (!FileWriteHooks().UnnamedFilesUnlinkable) {
+        if (::linkat(m_file.Get(), "", m_folder, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno == EEXIST)
+            return EEXIST;
     }
-    return linked == 0 ? 0 : errno;
+    // Linking by descriptor needs a privilege; the proc link does not.
+    const std::string self = "/proc/self/fd/" + std::to_string(m_file.Get());
+    if (::linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
 }
 
 void TNewFile::Publish() {
@@ -259,7 +261,8 @@ int TNewFile::PublishAsFree(const std::string& name) {
         if (errno != EINVAL)
             return errno;
         // A file system without that flag: a second name, then the first one
-        // goes; a kill in between leaves the temporary for the next save.
+        // goes. A kill in between leaves the whole copy under both names;
+        // the temporary then has two names and the clean-up leaves it.
         if (::linkat(m_folder, m_name.c_str(), m_folder, name.c_str(), 0) != 0)
             return errno;
         ::unlinkat(m_folder, m_name.c_str(), 0);
