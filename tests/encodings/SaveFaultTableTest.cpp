@@ -216,6 +216,35 @@ TEST(SaveStringsToFile, KilledAtAnyStepLeavesOldOrNewBytesOrAWholeCopy) {
     }
 }
 
+// A user who may write another user's file but not give a file away keeps
+// the copy as their own, open to nobody else: the file's other readers must
+// not gain its old bytes through the copy.
+TEST(SaveStringsToFile, CopyThatCannotBeGivenAwayIsTheSaversAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root to set up";
+    const THooksGuard hooks;
+    const TTempFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0777), 0);
+    const std::string file = OldTarget(folder, false);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    const std::string result = RunInChild([&] {
+        if (::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0)
+            return std::string("cannot become the other user");
+        std::string seen;
+        FileWriteHooks().AfterStep = [&](std::string_view step) {
+            struct stat status;
+            if (step == SaveSteps::BackupWritten &&
+                ::stat(folder.Path("area.kml.bak").c_str(), &status) == 0)
+                seen = std::to_string(status.st_uid) + " " + std::to_string(status.st_mode & 07777);
+        };
+        return MessageOfSave(file) + ", copy " + seen;
+    });
+    EXPECT_EQ(result,
+              "(no exception), copy " + std::to_string(OtherUser) + " " + std::to_string(0600));
+    EXPECT_EQ(ReadFileBytes(file), NewBytes);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"area.kml"});
+}
+
 // Root passes every permission check, so the folder's refusal needs another user.
 std::string AsUserWhomTheFolderRefuses(const TTempFolder& folder, const std::string& file,
                                        const std::function<std::string()>& save) {
