@@ -134,8 +134,10 @@ def session_interrupted_save(ctx):
                                          ctx.corners("0", "0", 200, 200))
 
     def saved():
+        # Over only once its own copy is gone again.
         app.fail_on_error_box()
-        return os.path.getsize(target) == len(expected)
+        now = [entry for entry in os.listdir(folder) if entry.startswith(name + ".bak")]
+        return os.path.getsize(target) == len(expected) and sorted(now) == sorted(copies)
 
     wait_until("the save to end", saved, STEP_TIMEOUT)
     kml_expect.check_kml_file(target, expected)
