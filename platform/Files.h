@@ -58,7 +58,8 @@ std::string ReadFileStart(const std::string& fileName, std::size_t maxCount);
 //   where the process may give it away (root may), else to the saver, and has
 //   the target's owner bits alone and no ACL. Then the target is overwritten
 //   (its own owner gets the setuid and setgid bits back that the write
-//   cleared), then the copy removed. A save killed before the copy has its
+//   cleared), then the copy removed (left whole where what is at its name
+//   cannot be told for it). A save killed before the copy has its
 //   name leaves the old file untouched; killed after, it leaves the copy for
 //   the user, while the target may hold part of the new bytes. A failure
 //   puts the old bytes back. Where no copy can be made (a folder that refuses
