@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/xattr.h>
@@ -46,6 +47,26 @@ bool CopyAttribute(int from, int to, const char* name) {
     return ::fsetxattr(to, name, value.data(), value.size(), 0) == 0;
 }
 
+// The kernel keeps a file's access ACL under this attribute name.
+constexpr const char* AccessAclName = "system.posix_acl_access";
+
+bool ListHas(const std::string& names, std::string_view name) {
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string_view entry(names.c_str() + at);
+        if (entry == name)
+            return true;
+        at += entry.size() + 1;
+    }
+    return false;
+}
+
+// 0 when the file has no access ACL now; a file system without ACLs has none.
+int RemoveAccessAcl(int fd) {
+    if (::fremovexattr(fd, AccessAclName) == 0 || errno == ENODATA || errno == ENOTSUP)
+        return 0;
+    return errno;
+}
+
 } // namespace
 
 bool CopyFileAttributes(int from, const struct stat& fromStatus, int to) {
@@ -63,9 +84,27 @@ bool CopyFileAttributes(int from, const struct stat& fromStatus, int to) {
         if (!CopyAttribute(from, to, name.c_str()))
             return false;
     }
+    return ListHas(names, AccessAclName) || RemoveAccessAcl(to) == 0;
+}
+
+bool CopyFileMode(const struct stat& fromStatus, int to) {
     return ::fchmod(to, fromStatus.st_mode & 07777) == 0;
 }
 
 mode_t CreationMode(const struct stat& replaced) {
     return replaced.st_mode & S_IRWXU;
+}
+
+int GiveCopyOwner(int copy, const struct stat& target) {
+    if (target.st_uid != ::geteuid() || target.st_gid != ::getegid()) {
+        // Giving a file away takes a privilege; without it the copy stays
+        // the saver's, readable by the saver alone.
+        if (::fchown(copy, target.st_uid, target.st_gid) != 0 && errno != EPERM)
+            return errno;
+    }
+    return RemoveAccessAcl(copy);
+}
+
+int GiveCopyMode(int copy, const struct stat& target) {
+    return ::fchmod(copy, target.st_mode & S_IRWXU) == 0 ? 0 : errno;
 }

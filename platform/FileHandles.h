@@ -43,7 +43,15 @@ TFileWriteHooks& FileWriteHooks();
 
 // The steps after which AfterStep runs, in the order a save takes them.
 namespace SaveSteps {
-// Writing in place: the copy of the old bytes is complete and on the disk.
+// Writing in place: the file for the copy of the old bytes exists, still empty.
+inline constexpr std::string_view CopyStarted = "copy started";
+// Writing in place: one more buffer of the old bytes is in the copy (after
+// each buffer, so the first time with more to come on a large file).
+inline constexpr std::string_view CopyPartWritten = "copy part written";
+// Writing in place: the copy holds every old byte on the disk, not yet under
+// its ".bak" name.
+inline constexpr std::string_view CopyComplete = "copy complete";
+// Writing in place: the complete copy has its ".bak" name.
 inline constexpr std::string_view BackupWritten = "backup written";
 // Writing in place: the new bytes are over the old ones, the old tail not yet cut.
 inline constexpr std::string_view NewBytesWritten = "new bytes written";
@@ -53,28 +61,33 @@ inline constexpr std::string_view TargetComplete = "target complete";
 inline constexpr std::string_view Published = "published";
 } // namespace SaveSteps
 
+// Runs the AfterStep hook, if any.
+void AfterSaveStep(std::string_view step);
+
 // The name a temporary of this save gets beside the target "area.kml":
-// ".area.kml.<16 hex digits><suffix>". Recognisable per target, so that the
-// next save can find what a killed one left behind. A target name too long
-// to leave room for the rest keeps its beginning and a hash of the whole
-// name in its place, so that two long names differing only at the end never
-// share temporaries.
-inline constexpr std::string_view NewContentSuffix = ".tmp";
-// Copies aside of earlier versions, which hid them as ".<name>.<hex>.bak".
+// ".area.kml.<16 hex digits>-<16 hex digits>.tmp", the second digits a seal
+// of the first and the target name. Recognisable per target, so that the next
+// save can find what a killed one left behind, and sealed, so that a file a
+// person named in the same pattern is never taken for one. A target name
+// too long to leave room for the rest keeps its beginning and a hash of the
+// whole name in its place, so that two long names differing only at the end
+// never share temporaries.
+std::string TemporaryName(const std::string& target);
+bool IsTemporaryOf(const std::string& entry, const std::string& target);
+
+// Copies of the old bytes of a file written in place: "area.kml.bak".
 inline constexpr std::string_view BackupSuffix = ".bak";
-std::string TemporaryName(const std::string& target, std::string_view suffix);
-bool IsTemporaryOf(const std::string& entry, const std::string& target, std::string_view suffix);
 
 // "<target><suffix>" where that fits in a file name, else the target's
 // beginning, "~", a hash of the whole target name and the suffix.
 std::string SiblingName(const std::string& target, std::string_view suffix);
 
-// A new file for the target name in the folder, invisible until Publish():
-// an unnamed file where the file system has them and the process can name it
-// later, else a named temporary. Created with mode (narrowed by the umask),
-// never wider than the file it becomes. Holds an exclusive lock from creation
-// on, which is how other saves tell a live temporary from one a killed save
-// left. Throws EFCreateError.
+// A new file for the target name in the folder, invisible until it is given
+// a name of its own: an unnamed file where the file system has them and the
+// process can name it later, else a named temporary. Created with mode
+// (narrowed by the umask or the folder's default ACL). Holds an exclusive
+// lock from creation on, which is how other saves tell a live temporary from
+// one a killed save left. Throws EFCreateError.
 class TNewFile {
 public:
     TNewFile(int folder, const std::string& target, const std::string& fileName, mode_t mode);
@@ -85,12 +98,18 @@ public:
     int Descriptor() const { return m_file.Get(); }
     // Puts the file at the target name, replacing what is there. Throws EFCreateError.
     void Publish();
+    // Gives the file the name, only if no entry has it: 0, EEXIST when the
+    // name is taken (the file stays unnamed, to try another), else the error.
+    int PublishAsFree(const std::string& name);
 
 private:
+    int LinkUnnamed(const std::string& name);
+
     int m_folder;
     std::string m_target;
     std::string m_fileName;
     std::string m_name; // empty while the file has no name
+    bool m_unnamed = false;
     TFileDescriptor m_file;
 };
 
@@ -100,12 +119,12 @@ struct TNamedTemporary {
     TFileDescriptor File;
     std::string Name;
 };
-TNamedTemporary CreateNamedTemporary(int folder, const std::string& target, std::string_view suffix,
-                                     mode_t mode);
+TNamedTemporary CreateNamedTemporary(int folder, const std::string& target, mode_t mode);
 
-// Removes this target's temporaries that no live save holds: new contents
-// always, backups too when withBackups (only once the target is whole again).
-void RemoveStaleTemporaries(int folder, const std::string& target, bool withBackups);
+// Removes this target's temporaries that a killed save left: sealed names
+// only, regular files of ours with one name that no live save holds. Never
+// a ".bak" of any kind: a copy may be all that is left of a file.
+void RemoveStaleTemporaries(int folder, const std::string& target);
 
 // Takes an advisory lock (LOCK_SH or LOCK_EX), waiting until the deadline
 // (by default LockWait from now) for a holder to let go. True only when
@@ -128,8 +147,9 @@ int WriteAll(int fd, std::string_view data, off_t offset = -1);
 
 // Copies the first size bytes of source to the start of target through a
 // buffer of fixed size, so that a file of any size costs no more memory.
-// 0 on success, else the error (EIO for a source shorter than size).
-int CopyBytes(int source, int target, off_t size);
+// 0 on success, else the error (EIO for a source shorter than size). The
+// step, when given, is reported after each buffer written.
+int CopyBytes(int source, int target, off_t size, std::string_view step = {});
 
 // Flushes the folder's entries, so that a new name lasts through a power cut.
 void SyncFolder(int folder);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
@@ -23,7 +24,12 @@ constexpr std::size_t MaxTempStemLength = 200;
 constexpr std::size_t MaxNameLength = 255;
 constexpr std::size_t RandomDigits = 16;
 constexpr std::size_t HashDigits = 16;
+constexpr std::size_t SealDigits = 16;
 constexpr char HashMark = '~';
+constexpr char SealMark = '-';
+constexpr std::string_view TemporarySuffix = ".tmp";
+// Mixed into every seal, so that a seal is not just the hash of the visible name.
+constexpr std::string_view SealKey = "selrect temporary of ";
 // Copies go through a buffer of this size, whatever the size of the file.
 constexpr std::size_t CopyBufferSize = 64 * 1024;
 constexpr int TempNameAttempts = 100;
@@ -71,6 +77,15 @@ std::string TemporaryPrefix(const std::string& target) {
     return "." + NameStem(target, MaxTempStemLength) + ".";
 }
 
+std::string Seal(const std::string& prefix, std::string_view digits) {
+    return HexDigits(NameHash(std::string(SealKey) + prefix + std::string(digits)), SealDigits);
+}
+
+bool AreHexDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 // An unnamed file gets its name through /proc, unless the process holds the
 // privilege to link it by descriptor; without /proc it could not be named
 // at the end, so it must not be started.
@@ -95,8 +110,10 @@ void RemoveIfStale(int folder, const std::string& name) {
     const TFileDescriptor file(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened, atName;
+    // Ours alone: a file of someone else, or one with a second name, is no
+    // temporary of this program whatever it is called.
     if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-        opened.st_uid != ::geteuid())
+        opened.st_uid != ::geteuid() || opened.st_nlink != 1)
         return;
     // A live save holds its lock until its temporary is gone or renamed.
     if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -111,6 +128,11 @@ void RemoveIfStale(int folder, const std::string& name) {
 TFileWriteHooks& FileWriteHooks() {
     static TFileWriteHooks hooks;
     return hooks;
+}
+
+void AfterSaveStep(std::string_view step) {
+    if (FileWriteHooks().AfterStep)
+        FileWriteHooks().AfterStep(step);
 }
 
 TFileDescriptor& TFileDescriptor::operator=(TFileDescriptor&& other) noexcept {
@@ -132,26 +154,28 @@ std::string SiblingName(const std::string& target, std::string_view suffix) {
     return NameStem(target, MaxNameLength - suffix.size()) + std::string(suffix);
 }
 
-std::string TemporaryName(const std::string& target, std::string_view suffix) {
-    return TemporaryPrefix(target) + RandomSuffix() + std::string(suffix);
-}
-
-bool IsTemporaryOf(const std::string& entry, const std::string& target, std::string_view suffix) {
+std::string TemporaryName(const std::string& target) {
     const std::string prefix = TemporaryPrefix(target);
-    if (entry.size() != prefix.size() + RandomDigits + suffix.size() ||
-        entry.compare(0, prefix.size(), prefix) != 0 ||
-        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
-    const auto digits = entry.begin() + static_cast<std::ptrdiff_t>(prefix.size());
-    return std::all_of(digits, digits + RandomDigits,
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    const std::string digits = RandomSuffix();
+    return prefix + digits + SealMark + Seal(prefix, digits) + std::string(TemporarySuffix);
 }
 
-TNamedTemporary CreateNamedTemporary(int folder, const std::string& target, std::string_view suffix,
-                                     mode_t mode) {
+bool IsTemporaryOf(const std::string& entry, const std::string& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const std::string_view name(entry);
+    if (name.size() != prefix.size() + RandomDigits + 1 + SealDigits + TemporarySuffix.size() ||
+        !name.starts_with(prefix) || !name.ends_with(TemporarySuffix))
+        return false;
+    const std::string_view digits = name.substr(prefix.size(), RandomDigits);
+    const std::string_view seal = name.substr(prefix.size() + RandomDigits + 1, SealDigits);
+    return AreHexDigits(digits) && name[prefix.size() + RandomDigits] == SealMark &&
+           seal == Seal(prefix, digits);
+}
+
+TNamedTemporary CreateNamedTemporary(int folder, const std::string& target, mode_t mode) {
     TNamedTemporary temp;
     for (int attempt = 0; attempt < TempNameAttempts; ++attempt) {
-        temp.Name = TemporaryName(target, suffix);
+        temp.Name = TemporaryName(target);
         temp.File = TFileDescriptor(
             ::openat(folder, temp.Name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (!temp.File.IsOpen()) {
@@ -170,11 +194,13 @@ TNamedTemporary CreateNamedTemporary(int folder, const std::string& target, std:
 TNewFile::TNewFile(int folder, const std::string& target, const std::string& fileName, mode_t mode)
     : m_folder(folder), m_target(target), m_fileName(fileName) {
     if (!FileWriteHooks().NamedTemporaryOnly) {
-        m_file = TFileDescriptor(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        m_file = TFileDescriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
         if (m_file.IsOpen()) {
             LockIsBusy(m_file.Get(), LOCK_EX);
-            if (UnnamedFileCanBeNamed(m_file.Get()))
+            if (UnnamedFileCanBeNamed(m_file.Get())) {
+                m_unnamed = true;
                 return;
+            }
             m_file = TFileDescriptor();
         } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
             // Only a file system without unnamed files falls back; any other
@@ -182,7 +208,7 @@ TNewFile::TNewFile(int folder, const std::string& target, const std::string& fil
             throw EFCreateError(fileName, SystemReason(errno));
         }
     }
-    TNamedTemporary temp = CreateNamedTemporary(folder, target, NewContentSuffix, mode);
+    TNamedTemporary temp = CreateNamedTemporary(folder, target, mode);
     if (!temp.File.IsOpen())
         throw EFCreateError(fileName, SystemReason(errno));
     m_file = std::move(temp.File);
@@ -194,21 +220,28 @@ TNewFile::~TNewFile() {
         ::unlinkat(m_folder, m_name.c_str(), 0);
 }
 
+int TNewFile::LinkUnnamed(const std::string& name) {
+    if (!FileWriteHooks().UnnamedFilesUnlinkable) {
+        if (::linkat(m_file.Get(), "", m_folder, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno == EEXIST)
+            return EEXIST;
+    }
+    // Linking by descriptor needs a privilege; the proc link does not.
+    const std::string self = "/proc/self/fd/" + std::to_string(m_file.Get());
+    if (::linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    return errno;
+}
+
 void TNewFile::Publish() {
-    if (m_name.empty()) {
+    if (m_unnamed) {
         // linkat cannot replace a name, so the complete file gets a temporary
         // name first; the rename below replaces the target in one step.
-        const std::string name = TemporaryName(m_target, NewContentSuffix);
-        int linked = FileWriteHooks().UnnamedFilesUnlinkable
-                         ? -1
-                         : ::linkat(m_file.Get(), "", m_folder, name.c_str(), AT_EMPTY_PATH);
-        if (linked != 0) {
-            // Linking by descriptor needs a privilege; the proc link does not.
-            const std::string self = "/proc/self/fd/" + std::to_string(m_file.Get());
-            linked = ::linkat(AT_FDCWD, self.c_str(), m_folder, name.c_str(), AT_SYMLINK_FOLLOW);
-        }
-        if (linked != 0)
-            throw EFCreateError(m_fileName, SystemReason(errno));
+        const std::string name = TemporaryName(m_target);
+        if (const int error = LinkUnnamed(name))
+            throw EFCreateError(m_fileName, SystemReason(error));
+        m_unnamed = false;
         m_name = name;
     }
     if (::renameat(m_folder, m_name.c_str(), m_folder, m_target.c_str()) != 0)
@@ -216,7 +249,29 @@ void TNewFile::Publish() {
     m_name.clear();
 }
 
-void RemoveStaleTemporaries(int folder, const std::string& target, bool withBackups) {
+int TNewFile::PublishAsFree(const std::string& name) {
+    if (m_unnamed) {
+        // A link never replaces an entry, so a taken name fails with EEXIST.
+        if (const int error = LinkUnnamed(name))
+            return error;
+        m_unnamed = false;
+        return 0;
+    }
+    if (::renameat2(m_folder, m_name.c_str(), m_folder, name.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL)
+            return errno;
+        // A file system without that flag: a second name, then the first one
+        // goes. A kill in between leaves the whole copy under both names;
+        // the temporary then has two names and the clean-up leaves it.
+        if (::linkat(m_folder, m_name.c_str(), m_folder, name.c_str(), 0) != 0)
+            return errno;
+        ::unlinkat(m_folder, m_name.c_str(), 0);
+    }
+    m_name.clear();
+    return 0;
+}
+
+void RemoveStaleTemporaries(int folder, const std::string& target) {
     const int listingFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listingFd < 0)
         return;
@@ -229,8 +284,7 @@ void RemoveStaleTemporaries(int folder, const std::string& target, bool withBack
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string name = entry->d_name;
-        if (IsTemporaryOf(name, target, NewContentSuffix) ||
-            (withBackups && IsTemporaryOf(name, target, BackupSuffix)))
+        if (IsTemporaryOf(name, target))
             stale.push_back(name);
     }
     for (const std::string& name : stale)
@@ -301,7 +355,7 @@ int WriteAll(int fd, std::string_view data, off_t offset) {
     return 0;
 }
 
-int CopyBytes(int source, int target, off_t size) {
+int CopyBytes(int source, int target, off_t size, std::string_view step) {
     std::vector<char> buffer(CopyBufferSize);
     for (off_t done = 0; done < size;) {
         const std::size_t want = static_cast<std::size_t>(
@@ -317,6 +371,8 @@ int CopyBytes(int source, int target, off_t size) {
                 WriteAll(target, {buffer.data(), static_cast<std::size_t>(got)}, done))
             return error;
         done += got;
+        if (!step.empty())
+            AfterSaveStep(step);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -47,6 +48,10 @@ TFileDescriptor OpenLocked(TSaveTarget& target, int access, const std::string& f
         struct stat atName;
         if (::fstatat(target.Folder.Get(), target.Name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) !=
             0) {
+            // Only "no such file" means it is gone; any other failure says
+            // nothing about the file, which must then not be replaced.
+            if (errno != ENOENT)
+                throw EFCreateError(fileName, SystemReason(errno));
             target.Exists = false;
             return TFileDescriptor();
         }
@@ -66,16 +71,11 @@ bool MustWriteInPlace(const struct stat& status) {
     return status.st_nlink > 1 || status.st_uid != ::geteuid();
 }
 
-void AfterStep(std::string_view step) {
-    if (FileWriteHooks().AfterStep)
-        FileWriteHooks().AfterStep(step);
-}
-
 // Replaces the target by a new file. False, with nothing changed, when the
 // new file could not carry the old one's group, attributes or mode.
 bool WriteByNewFile(const TSaveTarget& target, const TFileDescriptor& old,
                     const std::string& fileName, std::string_view data) {
-    RemoveStaleTemporaries(target.Folder.Get(), target.Name, false);
+    RemoveStaleTemporaries(target.Folder.Get(), target.Name);
 
     // A new file follows the umask like any other; a replacement starts
     // private and takes the old file's rights once they are all copied.
@@ -86,6 +86,8 @@ bool WriteByNewFile(const TSaveTarget& target, const TFileDescriptor& old,
         return false;
     if (const int error = WriteAll(file.Descriptor(), data))
         throw EWriteError(SystemReason(error));
+    if (target.Exists && !CopyFileMode(target.Status, file.Descriptor()))
+        return false;
     if (::fsync(file.Descriptor()) != 0)
         throw EWriteError(SystemReason(errno));
     if (FileWriteHooks().BeforeReplace)
@@ -93,14 +95,10 @@ bool WriteByNewFile(const TSaveTarget& target, const TFileDescriptor& old,
     file.Publish();
     // The rename lasts through a power cut only once the folder is on disk.
     SyncFolder(target.Folder.Get());
-    AfterStep(SaveSteps::Published);
-    RemoveStaleTemporaries(target.Folder.Get(), target.Name, true);
+    AfterSaveStep(SaveSteps::Published);
+    RemoveStaleTemporaries(target.Folder.Get(), target.Name);
     return true;
 }
-
-// How many names "area.kml.bak", "area.kml.bak2", ... a save tries before it
-// gives up on keeping a copy, and so on the save.
-constexpr int BackupNameAttempts = 100;
 
 std::string BackupName(const std::string& target, int attempt) {
     std::string suffix(BackupSuffix);
@@ -109,32 +107,47 @@ std::string BackupName(const std::string& target, int attempt) {
     return SiblingName(target, suffix);
 }
 
+std::string NoRoomForCopy(std::string_view reason) {
+    return "no copy of the old contents can be kept beside it (" + std::string(reason) + ")";
+}
+
 // A complete copy of the old bytes beside the target, on the disk before the
 // target is touched, so that a save killed while writing in place leaves them
-// where a person finds them. Made only under a free name: an existing one may
-// be the only copy a killed save left. Removed on request alone.
+// where a person finds them. The copy is written unnamed (or under a sealed
+// temporary name the next save removes) and gets its ".bak" name only once
+// whole, so a kill at any moment leaves no part of a copy under that name.
+// Only a free name is taken, with no limit on the number: an existing copy
+// may be the only one a killed save left. Removed on request alone.
 class TBackup {
 public:
     TBackup(const TSaveTarget& target, const TFileDescriptor& old, const std::string& fileName)
         : m_folder(target.Folder.Get()) {
-        int error = EEXIST;
-        for (int attempt = 1; attempt <= BackupNameAttempts && error == EEXIST; ++attempt) {
+        try {
+            m_copy.emplace(m_folder, target.Name, fileName, S_IRUSR | S_IWUSR);
+        } catch (const EFCreateError& error) {
+            throw EFCreateError(fileName, NoRoomForCopy(error.Reason()));
+        }
+        const int fd = m_copy->Descriptor();
+        AfterSaveStep(SaveSteps::CopyStarted);
+        int error = GiveCopyOwner(fd, target.Status);
+        if (error == 0)
+            error = CopyBytes(old.Get(), fd, target.Status.st_size, SaveSteps::CopyPartWritten);
+        if (error == 0)
+            error = GiveCopyMode(fd, target.Status);
+        if (error == 0 && ::fsync(fd) != 0)
+            error = errno;
+        if (error != 0)
+            throw EFCreateError(fileName, NoRoomForCopy(SystemReason(error)));
+        AfterSaveStep(SaveSteps::CopyComplete);
+        for (int attempt = 1;; ++attempt) {
             m_name = BackupName(target.Name, attempt);
-            m_file = TFileDescriptor(::openat(m_folder, m_name.c_str(),
-                                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                              S_IRUSR | S_IWUSR));
-            error = m_file.IsOpen() ? 0 : errno;
+            error = m_copy->PublishAsFree(m_name);
+            if (error != EEXIST)
+                break;
         }
         if (error != 0) {
             m_name.clear();
-            throw EFCreateError(fileName, NoRoomForCopy(error));
-        }
-        error = CopyBytes(old.Get(), m_file.Get(), target.Status.st_size);
-        if (error == 0 && ::fsync(m_file.Get()) != 0)
-            error = errno;
-        if (error != 0) {
-            Remove();
-            throw EFCreateError(fileName, NoRoomForCopy(error));
+            throw EFCreateError(fileName, NoRoomForCopy(SystemReason(error)));
         }
         SyncFolder(m_folder);
     }
@@ -143,56 +156,69 @@ public:
     ~TBackup() = default;
 
     const std::string& Name() const { return m_name; }
-    int Descriptor() const { return m_file.Get(); }
+    int Descriptor() const { return m_copy->Descriptor(); }
 
+    // Only the copy this save made: another program may have put something
+    // else at its name meanwhile.
     void Remove() {
-        if (!m_name.empty())
+        struct stat atName, made;
+        if (!m_name.empty() &&
+            ::fstatat(m_folder, m_name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
+            ::fstat(Descriptor(), &made) == 0 && SameFile(atName, made))
             ::unlinkat(m_folder, m_name.c_str(), 0);
         m_name.clear();
     }
 
 private:
-    static std::string NoRoomForCopy(int error) {
-        return "no copy of the old contents can be kept beside it (" + SystemReason(error) + ")";
-    }
-
     int m_folder;
     std::string m_name;
-    TFileDescriptor m_file;
+    std::optional<TNewFile> m_copy;
 };
 
-int FlushAndCut(int fd, off_t size) {
-    if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0)
+// Cuts the file to size and flushes it. A write by a process without the
+// privilege clears the setuid and setgid bits; the owner gets them back, as
+// the file had them (a save by anyone else leaves the kernel's rule alone).
+int FinishInPlace(int fd, off_t size, const struct stat& old) {
+    if (::ftruncate(fd, size) != 0)
+        return errno;
+    struct stat now;
+    if (::fstat(fd, &now) != 0)
+        return errno;
+    constexpr mode_t ModeBits = 07777;
+    if ((now.st_mode & ModeBits) != (old.st_mode & ModeBits) && old.st_uid == ::geteuid() &&
+        ::fchmod(fd, old.st_mode & ModeBits) != 0)
+        return errno;
+    if (::fsync(fd) != 0)
         return errno;
     return 0;
 }
 
 void WriteInPlace(const TSaveTarget& target, const TFileDescriptor& file,
                   const std::string& fileName, std::string_view data) {
-    RemoveStaleTemporaries(target.Folder.Get(), target.Name, false);
+    RemoveStaleTemporaries(target.Folder.Get(), target.Name);
     TBackup backup(target, file, fileName);
-    AfterStep(SaveSteps::BackupWritten);
+    AfterSaveStep(SaveSteps::BackupWritten);
     if (FileWriteHooks().BeforeReplace)
         FileWriteHooks().BeforeReplace();
     // Writing over the old blocks before cutting needs no more room than the
     // longer of the two contents, so putting the old bytes back always fits.
     int error = WriteAll(file.Get(), data, 0);
     if (error == 0) {
-        AfterStep(SaveSteps::NewBytesWritten);
-        error = FlushAndCut(file.Get(), static_cast<off_t>(data.size()));
+        AfterSaveStep(SaveSteps::NewBytesWritten);
+        error = FinishInPlace(file.Get(), static_cast<off_t>(data.size()), target.Status);
     }
     if (error != 0) {
         const off_t oldSize = target.Status.st_size;
         if (CopyBytes(backup.Descriptor(), file.Get(), oldSize) == 0 &&
-            FlushAndCut(file.Get(), oldSize) == 0) {
+            FinishInPlace(file.Get(), oldSize, target.Status) == 0) {
             backup.Remove();
             throw EWriteError(SystemReason(error));
         }
         throw EWriteError(SystemReason(error) + "; the old contents are in " + backup.Name());
     }
-    AfterStep(SaveSteps::TargetComplete);
+    AfterSaveStep(SaveSteps::TargetComplete);
     backup.Remove();
-    RemoveStaleTemporaries(target.Folder.Get(), target.Name, true);
+    RemoveStaleTemporaries(target.Folder.Get(), target.Name);
 }
 
 // A size limit must fail the write, not end the program with its window.

@@ -34,20 +34,38 @@ std::string ReadFileStart(const std::string& fileName, std::size_t maxCount);
 //
 // On POSIX systems:
 // - The new content goes to a file without a name in the target's folder
-//   (a named ".<name>.<16 hex digits>.tmp" where the file system has no such
-//   files or the process could not name one at the end), is flushed to the
-//   disk and then renamed over the target. It takes the group, the extended
-//   attributes (ACLs among them) and the mode of the file it replaces, and is
-//   never open to more users than that file on the way. A temporary that a
-//   killed save left is removed by the next save of the same target.
+//   (a named ".<name>.<16 hex digits>-<16 hex digits>.tmp" where the file
+//   system has no such files or the process could not name one at the end),
+//   is flushed to the disk and then renamed over the target. It takes the
+//   group and the extended attributes (ACLs among them) of the file it
+//   replaces, loses an access ACL the folder's default ACL gave it where that
+//   file had none, and gets that file's mode after its last write, setuid and
+//   setgid included. Created with the owner's bits of that file alone, it is
+//   never open to more users than that file on the way; where there was no
+//   file, it is created like any new file (0666 narrowed by the umask or the
+//   folder's default ACL).
+// - A temporary that a killed save left is removed by the next save of the
+//   same target: only under a name whose last digits are the seal of the
+//   first, only a regular file of this user with one name that no save
+//   holds, and never a ".bak" of any kind.
 // - A file of another owner, one with more than one name, or one whose
 //   attributes a new file could not carry, is written in place so that all of
-//   that stays: first a complete copy of the old bytes is written beside it as
-//   "<name>.bak" (or "<name>.bak2", "<name>.bak3", ... where that name is
-//   taken) and flushed to the disk, then the target is overwritten, then the
-//   copy removed. A save killed in between leaves the copy for the user; a
-//   failure puts the old bytes back. Where no copy can be made (a folder that
-//   refuses new files, a full disk) the save is refused and nothing changes.
+//   that stays. First a complete copy of the old bytes is written beside it,
+//   unnamed (or under a temporary name as above), flushed to the disk, and
+//   only then named "<name>.bak" (or "<name>.bak2", "<name>.bak3", ..., the
+//   first free name, with no limit): a copy is whole or absent under that
+//   name at every moment. The copy belongs to the target's owner and group
+//   where the process may give it away (root may), else to the saver, and has
+//   the target's owner bits alone and no ACL. Then the target is overwritten
+//   (its own owner gets the setuid and setgid bits back that the write
+//   cleared), then the copy removed (left whole where what is at its name
+//   cannot be told for it). A save killed before the copy has its
+//   name leaves the old file untouched; killed after, it leaves the copy for
+//   the user, while the target may hold part of the new bytes. A failure
+//   puts the old bytes back. Where no copy can be made (a folder that refuses
+//   new files, a full disk) the save is refused and nothing changes.
+// - Once the target is locked it is looked up again: only "no such file"
+//   means it went away meanwhile; any other failure fails the save.
 // - Symbolic links anywhere on the path are followed as the kernel's
 //   protected_symlinks rule allows, whatever that switch says here (see
 //   ResolveSaveTarget); a link planted in a sticky folder is refused.

@@ -34,6 +34,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import kml_expect  # noqa: E402
+from save_interrupt import session_interrupted_save  # noqa: E402
 from wine import Wine, find_loader, windows_path  # noqa: E402
 from xsession import (STEP_TIMEOUT, SKIP, SessionError, XServer, make_workdir,  # noqa: E402
                       missing_tools, stop_owner, wait_until)
@@ -254,10 +255,12 @@ class Program:
     def _save_dialogs(self):
         return [window for title in self.save_dialog_titles for window in self.find_windows(title)]
 
-    def answer_save_dialog(self, path, paste=False):
+    def answer_save_dialog(self, path, paste=False, wait_closed=True):
         """Types or pastes the path into the save dialog, once it is open, and presses Enter.
 
         Under Wine the path is written as Windows shows it, on drive Z:.
+        Without wait_closed it returns as soon as Enter is pressed, while the
+        program may already be saving.
         """
 
         def dialog():
@@ -279,11 +282,14 @@ class Program:
             self.x.type(text)
         try:
             self.x.key("Return")
-            wait_until("the save dialog to close", lambda: not self._save_dialogs(), STEP_TIMEOUT)
+            if wait_closed:
+                wait_until("the save dialog to close", lambda: not self._save_dialogs(),
+                           STEP_TIMEOUT)
         finally:
             if owner:
                 stop_owner(owner)
-        self.log(f"{'pasted' if paste else 'typed'} {text!r} into the save dialog, saved")
+        self.log(f"{'pasted' if paste else 'typed'} {text!r} into the save dialog, "
+                 f"{'saved' if wait_closed else 'pressed Enter'}")
 
     def wait_for_file(self, path):
         def probe():
@@ -647,6 +653,7 @@ SESSIONS = {
     "missing-folder": session_missing_folder,
     "keyboard-only": session_keyboard_only,
     "scaled-screen": session_scaled_screen,
+    "interrupted-save": session_interrupted_save,
 }
 
 # Sessions of the Windows build under Wine beside the Linux build; run only

@@ -9,17 +9,41 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <typeinfo>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Which call of fstatat fails next, counted from 1; 0 when none will.
+std::atomic<int> StatCallToFail{0};
+std::atomic<int> StatCallsSeen{0};
+
+} // namespace
+
+// The test program's own fstatat stands in for the C library's and fails the
+// chosen call with EIO, as `strace -e inject=newfstatat:error=EIO:when=N`
+// would, so that every status query of a save meets an I/O error in turn.
+extern "C" int fstatat(int folder, const char* name, struct stat* status, int flags) noexcept {
+    using TFstatat = int (*)(int, const char*, struct stat*, int);
+    static const auto real = reinterpret_cast<TFstatat>(::dlsym(RTLD_NEXT, "fstatat"));
+    if (StatCallToFail != 0 && ++StatCallsSeen == StatCallToFail) {
+        errno = EIO;
+        return -1;
+    }
+    return real(folder, name, status, flags);
+}
 
 namespace {
 
@@ -158,6 +182,67 @@ TEST(SaveStringsToFile, TargetHeldByAnotherWriterStaysAsItWas) {
     }
     ::close(other);
     EXPECT_EQ(Changes(before, Snapshot(folder.Root())), std::vector<std::string>{});
+}
+
+// Regression: an I/O error when the file's status was read again under the
+// lock was taken for "the file is gone", and a hard-linked file was replaced
+// by a new one of default mode. Each status query of a save fails in turn:
+// the save then either fails with the reason and changes nothing, or has not
+// needed that answer and ends as a save without the fault would.
+TEST(SaveStringsToFile, IoErrorOfAnyStatusQueryNeverSplitsOrWidensTheFile) {
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "written in place" : "replaced");
+        int failures = 0;
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE("status query " + std::to_string(call));
+            const TTempFolder folder;
+            const std::string file = folder.Path("area.kml");
+            WriteFileBytes(file, OldContent);
+            ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+            if (secondName) {
+                ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
+            }
+            struct stat old;
+            ASSERT_EQ(::stat(file.c_str(), &old), 0);
+            const auto before = Snapshot(folder.Root());
+            std::string message = "(no exception)";
+            StatCallsSeen = 0;
+            StatCallToFail = call;
+            try {
+                SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
+            } catch (const EAppError& error) {
+                message = error.what();
+            }
+            StatCallToFail = 0;
+            if (StatCallsSeen < call)
+                break;
+            if (message != "(no exception)") {
+                ++failures;
+                EXPECT_EQ(message, "Cannot create file " + file + ": Input/output error");
+                EXPECT_EQ(Changes(before, Snapshot(folder.Root())), std::vector<std::string>{});
+                continue;
+            }
+            struct stat now;
+            ASSERT_EQ(::stat(file.c_str(), &now), 0);
+            EXPECT_EQ(now.st_mode, old.st_mode);
+            EXPECT_EQ(now.st_nlink, old.st_nlink);
+            if (secondName) {
+                EXPECT_EQ(now.st_ino, old.st_ino);
+                EXPECT_TRUE(ReadFileBytes(folder.Path("other.kml")) == ReadFileBytes(file));
+            }
+            EXPECT_NE(ReadFileBytes(file), OldContent);
+            std::vector<std::string> expected = {"area.kml"};
+            // A copy the save could not tell for its own is left, whole.
+            if (secondName && ::access(folder.Path("area.kml.bak").c_str(), F_OK) == 0) {
+                EXPECT_TRUE(ReadFileBytes(folder.Path("area.kml.bak")) == OldContent);
+                expected.push_back("area.kml.bak");
+            }
+            if (secondName)
+                expected.push_back("other.kml");
+            EXPECT_EQ(folder.Entries(), expected);
+        }
+        EXPECT_GT(failures, 0) << "no status query failed the save";
+    }
 }
 
 } // namespace

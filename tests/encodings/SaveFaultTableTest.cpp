@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <string_view>
 
 #include <fcntl.h>
@@ -51,7 +52,7 @@ std::string MessageOfSave(const std::string& file) {
     return "(no exception)";
 }
 
-enum class TTargetAfter { Old, New, Either };
+enum class TTargetAfter { Old, New, Torn };
 
 struct TKill {
     const char* name;
@@ -64,78 +65,143 @@ struct TKill {
     TTargetAfter target;
     // The copy of the old bytes left beside the target.
     bool backupLeft;
+    // The target belongs to another user, whose copy it then is.
+    bool otherOwner = false;
 };
 
-// A save stopped at the step and killed there leaves at the target the old
-// or the new bytes; where it may hold neither, a whole copy lies beside it.
+// Larger than one buffer of the copy, so that a kill between buffers finds
+// a part of it written; no two buffers alike, so that a part is never
+// mistaken for the whole.
+std::string LargeOldBytes() {
+    std::string bytes;
+    for (int line = 0; bytes.size() < 300 * 1024; ++line)
+        bytes += "old line " + std::to_string(line) + "\r\n";
+    return bytes;
+}
+
+// Forks a save of the file that stops at the step (at BeforeReplace when
+// empty) and kills it there with SIGKILL. False when it ended first.
+bool KillSaveAt(const std::string& file, std::string_view step) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        const auto stop = [&] {
+            (void)!::write(ready[1], "!", 1);
+            for (;;)
+                ::pause();
+        };
+        if (step.empty())
+            FileWriteHooks().BeforeReplace = stop;
+        else
+            FileWriteHooks().AfterStep = [&](std::string_view now) {
+                if (now == step)
+                    stop();
+            };
+        MessageOfSave(file);
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char signal = 0;
+    const bool stopped = ::read(ready[0], &signal, 1) == 1;
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return stopped;
+}
+
+std::size_t CountTemporaries(const TTempFolder& folder) {
+    const std::vector<std::string> names = folder.Entries();
+    return static_cast<std::size_t>(
+        std::count_if(names.begin(), names.end(),
+                      [](const std::string& name) { return IsTemporaryOf(name, "area.kml"); }));
+}
+
+// A save killed at any step leaves at the target the old or the new bytes;
+// where it may hold neither, a whole copy lies beside it. A copy is whole or
+// absent under its name at every moment, and whatever part of one a kill
+// leaves under a temporary name is gone after the next save.
 TEST(SaveStringsToFile, KilledAtAnyStepLeavesOldOrNewBytesOrAWholeCopy) {
     const THooksGuard hooks;
+    const std::string oldBytes = LargeOldBytes();
     const TKill kills[] = {
         {"replacing, new bytes complete", false, false, {}, TTargetAfter::Old, false},
         {"replacing, named temporary complete", false, true, {}, TTargetAfter::Old, false},
         {"replacing, new file published", false, false, SaveSteps::Published, TTargetAfter::New,
          false},
+        {"in place, copy started", true, false, SaveSteps::CopyStarted, TTargetAfter::Old, false},
+        {"in place, named copy started", true, true, SaveSteps::CopyStarted, TTargetAfter::Old,
+         false},
+        {"in place, copy partly written", true, false, SaveSteps::CopyPartWritten,
+         TTargetAfter::Old, false},
+        {"in place, named copy partly written", true, true, SaveSteps::CopyPartWritten,
+         TTargetAfter::Old, false},
+        {"in place, copy complete without its name", true, false, SaveSteps::CopyComplete,
+         TTargetAfter::Old, false},
+        {"in place, named copy complete without its name", true, true, SaveSteps::CopyComplete,
+         TTargetAfter::Old, false},
         {"in place, copy written", true, false, SaveSteps::BackupWritten, TTargetAfter::Old, true},
+        {"in place, named copy written", true, true, SaveSteps::BackupWritten, TTargetAfter::Old,
+         true},
         {"in place, new bytes over the old", true, false, SaveSteps::NewBytesWritten,
-         TTargetAfter::Either, true},
+         TTargetAfter::Torn, true},
         {"in place, target complete", true, false, SaveSteps::TargetComplete, TTargetAfter::New,
          true},
+        {"another user's file, copy written", true, false, SaveSteps::BackupWritten,
+         TTargetAfter::Old, true, true},
+        {"another user's file, new bytes over the old", true, false, SaveSteps::NewBytesWritten,
+         TTargetAfter::Torn, true, true},
     };
     for (const TKill& kill : kills) {
         SCOPED_TRACE(kill.name);
-        const TTempFolder folder;
-        const std::string file = OldTarget(folder, kill.inPlace);
-        FileWriteHooks().NamedTemporaryOnly = kill.namedTemporary;
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            const auto stop = [&] {
-                (void)!::write(ready[1], "!", 1);
-                for (;;)
-                    ::pause();
-            };
-            if (kill.step.empty())
-                FileWriteHooks().BeforeReplace = stop;
-            else
-                FileWriteHooks().AfterStep = [&](std::string_view step) {
-                    if (step == kill.step)
-                        stop();
-                };
-            MessageOfSave(file);
-            ::_exit(1);
+        if (kill.otherOwner && ::geteuid() != 0) {
+            std::cout << "skipped without root: " << kill.name << "\n";
+            continue;
         }
-        ::close(ready[1]);
-        char signal = 0;
-        const bool stopped = ::read(ready[0], &signal, 1) == 1;
-        ::close(ready[0]);
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ASSERT_TRUE(stopped) << "the save ended before it reached the step";
+        const TTempFolder folder;
+        const std::string file = folder.Path("area.kml");
+        WriteFileBytes(file, oldBytes);
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        if (kill.inPlace) {
+            ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
+        }
+        if (kill.otherOwner) {
+            ASSERT_EQ(::chown(file.c_str(), OtherUser, OtherUser), 0);
+        }
+        FileWriteHooks().NamedTemporaryOnly = kill.namedTemporary;
+        ASSERT_TRUE(KillSaveAt(file, kill.step)) << "the save ended before it reached the step";
 
-        const std::vector<std::string> names = folder.Entries();
-        EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                                [](const std::string& name) {
-                                    return IsTemporaryOf(name, "area.kml", NewContentSuffix);
-                                }),
-                  kill.namedTemporary ? 1 : 0);
+        const bool fragmentLeft = kill.namedTemporary && !kill.backupLeft;
+        EXPECT_EQ(CountTemporaries(folder), fragmentLeft ? 1u : 0u);
         const std::string target = ReadFileBytes(file);
         if (kill.target == TTargetAfter::Old) {
-            EXPECT_EQ(target, OldBytes);
+            EXPECT_EQ(target, oldBytes);
         } else if (kill.target == TTargetAfter::New) {
             EXPECT_EQ(target, NewBytes);
+        } else {
+            EXPECT_NE(target, oldBytes);
+            EXPECT_NE(target, NewBytes);
         }
         const std::string backup = folder.Path("area.kml.bak");
         EXPECT_EQ(::access(backup.c_str(), F_OK) == 0, kill.backupLeft);
         if (kill.backupLeft) {
-            EXPECT_EQ(ReadFileBytes(backup), OldBytes);
+            EXPECT_TRUE(ReadFileBytes(backup) == oldBytes) << "the copy is not the whole old file";
             struct stat status;
             ASSERT_EQ(::stat(backup.c_str(), &status), 0);
-            EXPECT_EQ(status.st_mode & 0777, 0600u) << "the copy is readable by others";
+            EXPECT_EQ(status.st_mode & 07777, 0600u) << "the copy is open to more than its owner";
+            const uid_t owner = kill.otherOwner ? OtherUser : ::geteuid();
+            EXPECT_EQ(status.st_uid, owner) << "the target's owner cannot restore the copy";
+            if (kill.otherOwner) {
+                EXPECT_EQ(status.st_gid, OtherUser);
+            }
         }
 
-        // The next save completes, and keeps a copy it did not make.
+        // The next save completes, removes what part of a copy the kill left,
+        // and keeps a whole copy it did not make.
+        FileWriteHooks() = TFileWriteHooks();
         EXPECT_EQ(MessageOfSave(file), "(no exception)");
         EXPECT_EQ(ReadFileBytes(file), NewBytes);
         std::vector<std::string> expected = {"area.kml"};
@@ -144,7 +210,39 @@ TEST(SaveStringsToFile, KilledAtAnyStepLeavesOldOrNewBytesOrAWholeCopy) {
         if (kill.inPlace)
             expected.push_back("other.kml");
         EXPECT_EQ(folder.Entries(), expected);
+        if (kill.backupLeft) {
+            EXPECT_TRUE(ReadFileBytes(backup) == oldBytes);
+        }
     }
+}
+
+// A user who may write another user's file but not give a file away keeps
+// the copy as their own, open to nobody else: the file's other readers must
+// not gain its old bytes through the copy.
+TEST(SaveStringsToFile, CopyThatCannotBeGivenAwayIsTheSaversAlone) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root to set up";
+    const THooksGuard hooks;
+    const TTempFolder folder;
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0777), 0);
+    const std::string file = OldTarget(folder, false);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    const std::string result = RunInChild([&] {
+        if (::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0)
+            return std::string("cannot become the other user");
+        std::string seen;
+        FileWriteHooks().AfterStep = [&](std::string_view step) {
+            struct stat status;
+            if (step == SaveSteps::BackupWritten &&
+                ::stat(folder.Path("area.kml.bak").c_str(), &status) == 0)
+                seen = std::to_string(status.st_uid) + " " + std::to_string(status.st_mode & 07777);
+        };
+        return MessageOfSave(file) + ", copy " + seen;
+    });
+    EXPECT_EQ(result,
+              "(no exception), copy " + std::to_string(OtherUser) + " " + std::to_string(0600));
+    EXPECT_EQ(ReadFileBytes(file), NewBytes);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"area.kml"});
 }
 
 // Root passes every permission check, so the folder's refusal needs another user.
@@ -276,6 +374,81 @@ TEST(SaveStringsToFile, ReplacementKeepsGroupAclAttributesAndMode) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"area.kml"});
 }
 
+// Regression: a file replaced in a folder with a default ACL took that ACL,
+// and another user could read what had been the owner's alone; the copy of
+// a file written in place took it too.
+TEST(SaveStringsToFile, FolderDefaultAclNeverWidensWhoMayRead) {
+    const THooksGuard hooks;
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "replaced");
+        const TTempFolder folder;
+        const std::string shared = folder.Path("shared");
+        ASSERT_EQ(::mkdir(shared.c_str(), 0750), 0);
+        const std::string acl = AccessAcl(OtherUser);
+        if (::setxattr(shared.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+            GTEST_SKIP() << "no default ACLs on this file system";
+        const std::string file = shared + "/area.kml";
+        {
+            // Made without the folder's default, as a file from elsewhere is.
+            const TTempFolder elsewhere;
+            WriteFileBytes(elsewhere.Path("area.kml"), OldBytes);
+            ASSERT_EQ(::rename(elsewhere.Path("area.kml").c_str(), file.c_str()), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        ASSERT_EQ(Attribute(file, "system.posix_acl_access"), "(none)");
+        if (inPlace) {
+            ASSERT_EQ(::link(file.c_str(), (shared + "/other.kml").c_str()), 0);
+        }
+        std::string copyAcl = "(no copy)";
+        FileWriteHooks().AfterStep = [&](std::string_view step) {
+            if (step == SaveSteps::BackupWritten)
+                copyAcl = Attribute(shared + "/area.kml.bak", "system.posix_acl_access");
+        };
+
+        EXPECT_EQ(MessageOfSave(file), "(no exception)");
+
+        EXPECT_EQ(ReadFileBytes(file), NewBytes);
+        EXPECT_EQ(Attribute(file, "system.posix_acl_access"), "(none)");
+        struct stat status;
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u);
+        EXPECT_EQ(copyAcl, inPlace ? "(none)" : "(no copy)");
+    }
+}
+
+// Regression: the mode was given before the bytes were written, and the
+// kernel clears setuid and setgid on a write by an unprivileged user.
+TEST(SaveStringsToFile, OwnFileKeepsSetuidAndSetgid) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "replaced");
+        const TTempFolder folder;
+        const std::string file = folder.Path("area.kml");
+        WriteFileBytes(file, OldBytes);
+        if (inPlace) {
+            ASSERT_EQ(::link(file.c_str(), folder.Path("other.kml").c_str()), 0);
+        }
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot) {
+            // Root keeps the bits on a write; the fault is an ordinary user's.
+            ASSERT_EQ(::chmod(folder.Root().c_str(), 0755), 0);
+            ASSERT_EQ(::chown(folder.Root().c_str(), OtherUser, OtherUser), 0);
+            ASSERT_EQ(::chown(file.c_str(), OtherUser, OtherUser), 0);
+        }
+        ASSERT_EQ(::chmod(file.c_str(), 06755), 0);
+        const std::string message = RunInChild([&] {
+            if (asRoot && (::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0))
+                return std::string("cannot become the other user");
+            return MessageOfSave(file);
+        });
+        EXPECT_EQ(message, "(no exception)");
+        EXPECT_EQ(ReadFileBytes(file), NewBytes);
+        struct stat status;
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 06755u) << std::oct << (status.st_mode & 07777);
+        EXPECT_EQ(status.st_nlink, inPlace ? 2u : 1u);
+    }
+}
+
 struct TNewFileWay {
     const char* name;
     bool namedOnly;
@@ -330,11 +503,9 @@ TEST(SaveStringsToFile, LongNamesDifferingAtTheEndKeepTheirTemporariesApart) {
     const std::string stem(250, 'a');
     const std::string one = stem + "1.kml";
     const std::string two = stem + "2.kml";
-    for (const std::string_view suffix : {NewContentSuffix, BackupSuffix}) {
-        EXPECT_TRUE(IsTemporaryOf(TemporaryName(one, suffix), one, suffix));
-        EXPECT_FALSE(IsTemporaryOf(TemporaryName(one, suffix), two, suffix));
-        EXPECT_LE(TemporaryName(one, suffix).size(), 255u);
-    }
+    EXPECT_TRUE(IsTemporaryOf(TemporaryName(one), one));
+    EXPECT_FALSE(IsTemporaryOf(TemporaryName(one), two));
+    EXPECT_LE(TemporaryName(one).size(), 255u);
     EXPECT_NE(SiblingName(one, ".bak"), SiblingName(two, ".bak"));
     EXPECT_EQ(SiblingName(one, ".bak").size(), 255u);
     EXPECT_EQ(SiblingName("area.kml", ".bak"), "area.kml.bak");

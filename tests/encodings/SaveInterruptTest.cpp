@@ -204,4 +204,61 @@ TEST(SaveStringsToFile, FullFileSystemLosesNothing) {
     }
 }
 
+// Regression: with "area.kml.bak" to "area.kml.bak100" left by interrupted
+// saves, every save of the file was refused. Each copy is whole and may be
+// all that is left of an old version; none is touched.
+TEST(SaveStringsToFile, ManyCopiesLeftBesideDoNotStopASave) {
+    constexpr int LeftCopies = 101;
+    const TTempFolder folder;
+    const std::string file = OldTarget(folder, true);
+    for (int n = 1; n <= LeftCopies; ++n) {
+        const std::string suffix = n == 1 ? ".bak" : ".bak" + std::to_string(n);
+        WriteFileBytes(folder.Path("area.kml" + suffix), "copy " + std::to_string(n));
+    }
+    const TFolderSnapshot before = Snapshot(folder.Root());
+
+    EXPECT_NO_THROW(SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding()));
+
+    TFolderSnapshot expected = before;
+    expected[file] = "file:" + ReadFileBytes(file);
+    expected[folder.Path("other.kml")] = expected[file];
+    EXPECT_EQ(Changes(expected, Snapshot(folder.Root())), std::vector<std::string>{});
+    EXPECT_NE(ReadFileBytes(file), OldBytes);
+}
+
+// Regression: the next save's clean-up removed a person's files that were
+// named like its temporaries, and the hidden copies of an earlier version.
+// Only a temporary this program sealed, of our own and with one name, goes.
+TEST(SaveStringsToFile, CleanUpRemovesOnlyWhatASaveProvablyMade) {
+    const THooksGuard hooks;
+    for (const bool secondName : {false, true}) {
+        SCOPED_TRACE(secondName ? "written in place" : "replaced");
+        const TTempFolder folder;
+        const std::string file = OldTarget(folder, secondName);
+        const std::string sealed = TemporaryName("area.kml");
+        const std::string kept[] = {
+            ".area.kml.0123456789abcdef.tmp",
+            ".area.kml.0123456789abcdef.bak",
+            ".area.kml.0123456789abcdef-0123456789abcdef.tmp",
+            "area.kml.bak",
+        };
+        for (const std::string& name : kept)
+            WriteFileBytes(folder.Path(name), "a person's file " + name);
+        // A sealed name with a second name is no temporary of ours either.
+        const std::string linked = TemporaryName("area.kml");
+        WriteFileBytes(folder.Path(linked), "linked");
+        ASSERT_EQ(::link(folder.Path(linked).c_str(), folder.Path("linked.kml").c_str()), 0);
+        WriteFileBytes(folder.Path(sealed), "left by a killed save");
+        TFolderSnapshot expected = Snapshot(folder.Root());
+
+        SaveStringsToFile(Lines, file, TEncoding::Utf8Encoding());
+
+        expected.erase(folder.Path(sealed));
+        expected[file] = "file:" + ReadFileBytes(file);
+        if (secondName)
+            expected[folder.Path("other.kml")] = expected[file];
+        EXPECT_EQ(Changes(expected, Snapshot(folder.Root())), std::vector<std::string>{});
+    }
+}
+
 } // namespace
