@@ -53,9 +53,15 @@ void SetUpXml() {
     (void)done;
 }
 
-// The tool's main loop over `bytes` with one writer, its output kept whole.
-TFormatRun RunFormat(const TCornersFormat& format, const std::string& bytes, char separator,
-                     TEarthModel earth, double tolerance) {
+struct TReadLine {
+    std::string Text;
+    bool TooLong;
+};
+
+// The lines as the tool's reader gives them from standard input. Read once
+// for all the writers: the reader's buffer is large, and the writers do not
+// change what it reads.
+std::vector<TReadLine> ReadLines(const std::string& bytes) {
     int ends[2];
     if (pipe(ends) != 0)
         FailProperty("no pipe", "");
@@ -63,18 +69,29 @@ TFormatRun RunFormat(const TCornersFormat& format, const std::string& bytes, cha
         write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         FailProperty("the pipe took less than the input", "");
     close(ends[1]);
+    std::vector<TReadLine> lines;
+    TLineReader reader(ends[0]);
+    TInputLine line;
+    while (reader.Next(line))
+        lines.push_back({std::string(line.Text), line.TooLong});
+    close(ends[0]);
+    if (reader.Error() != 0)
+        FailProperty("the reader failed", "");
+    return lines;
+}
 
+// The tool's main loop with one writer, its output kept whole.
+TFormatRun RunFormat(const TCornersFormat& format, const std::vector<TReadLine>& lines,
+                     char separator, TEarthModel earth, double tolerance) {
     TFormatRun run;
     const std::unique_ptr<TCornersWriter> writer = format.Make();
     const TCornersSettings settings = {separator, writer->DrawsOutlines(), earth,
                                        writer->WritesTexts()};
-    TLineReader reader(ends[0]);
-    TInputLine line;
     TCornersResult result;
     std::size_t number = 0;
     writer->Begin(run.Output);
     if (const auto failure = Attempt([&] {
-            while (reader.Next(line)) {
+            for (const TReadLine& line : lines) {
                 const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
                 ComputeCornersLine(input, settings, result);
                 if (settings.ForOutline && !result.Failed() && !input.Blank())
@@ -88,9 +105,6 @@ TFormatRun RunFormat(const TCornersFormat& format, const std::string& bytes, cha
             }
         }))
         FailProperty("the line's computation threw", failure->Message);
-    close(ends[0]);
-    if (reader.Error() != 0)
-        FailProperty("the reader failed", "");
     if (const std::string problem = writer->Problem(); !problem.empty())
         FailProperty("the writer has a problem", problem);
     return run;
@@ -283,12 +297,13 @@ int FuzzCornerLine(const std::uint8_t* data, std::size_t size) {
     std::string bytes = input.TakeRest();
     bytes.resize(std::min(bytes.size(), MaxInputBytes));
 
+    const std::vector<TReadLine> lines = ReadLines(bytes);
     const TFormatRun* outlineRun = nullptr;
     std::vector<TFormatRun> runs;
     runs.reserve(CornersFormats().size());
     for (const TCornersFormat& format : CornersFormats()) {
         const TFormatRun& run =
-            runs.emplace_back(RunFormat(format, bytes, separator, earth, tolerance));
+            runs.emplace_back(RunFormat(format, lines, separator, earth, tolerance));
         CheckErrors(run);
         if (format.Name == "tsv")
             CheckTsv(run);
