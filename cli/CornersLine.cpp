@@ -41,6 +41,30 @@ std::string CenterDecimalText(std::string_view field, const TCenterAxis& axis,
                                   : std::string(field);
 }
 
+// The center as the window converts it, with the field named when a number
+// lies beyond the double range; the latitude is converted first.
+TCenterDegrees ReadCenter(const TCornersInput& input, std::string_view latText,
+                          std::string_view lonText, char decimalSeparator) {
+    try {
+        return ConvertCenterDegrees(latText, lonText, decimalSeparator);
+    } catch (const EOverflow&) {
+        try {
+            ConvertCenterDegrees(latText, "0", decimalSeparator);
+        } catch (const EOverflow&) {
+            throw NumberTooLarge(LatitudeAxis.Name, input.Fields[0]);
+        }
+        throw NumberTooLarge(LongitudeAxis.Name, input.Fields[1]);
+    }
+}
+
+double ReadExtent(std::string_view name, std::string_view field, char decimalSeparator) {
+    try {
+        return RoundToDouble(ParseNumber(field, decimalSeparator));
+    } catch (const EOverflow&) {
+        throw NumberTooLarge(name, field);
+    }
+}
+
 // The degrees as a double, or none where they lie beyond the double range.
 std::optional<double> DegreesOf(Extended degrees) {
     try {
@@ -55,9 +79,15 @@ const double MaxExtent = std::numbers::pi * EarthRadius;
 constexpr double MaxLatitude = 90;
 constexpr double DegreeRadians = std::numbers::pi / 180;
 
-void CheckOutline(double lat, double h, double v) {
+// A longitude past 180 is refused rather than wrapped: the corner texts,
+// which are the window's, would go on saying E400\xB0 beside an outline at 40.
+constexpr double MaxLongitude = 180;
+
+void CheckOutline(double lat, double lon, double h, double v) {
     if (!(lat >= -MaxLatitude && lat <= MaxLatitude))
         throw LatitudeOutOfRange(lat);
+    if (!(lon >= -MaxLongitude && lon <= MaxLongitude))
+        throw LongitudeOutOfRange(lon);
     if (!(h > 0 && h <= MaxExtent))
         throw ExtentOutOfRange("H", h, MaxExtent);
     if (!(v > 0 && v <= MaxExtent))
@@ -142,18 +172,19 @@ void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& sett
             ParseNumber(latText, decimalSeparator);
         const std::string lonText =
             CenterDecimalText(input.Fields[1], LongitudeAxis, decimalSeparator);
-        const TCenterDegrees parsed = ConvertCenterDegrees(latText, lonText, decimalSeparator);
+        const TCenterDegrees parsed = ReadCenter(input, latText, lonText, decimalSeparator);
         const TGeoPoint center = parsed.Radians;
         if (forOutline || wgs84) {
             result.CenterLat = DegreesOf(parsed.Lat);
             result.CenterLon = DegreesOf(parsed.Lon);
         }
-        const double h = RoundToDouble(ParseNumber(input.Fields[2], decimalSeparator));
+        const double h = ReadExtent("H", input.Fields[2], decimalSeparator);
         result.H = h;
-        const double v = RoundToDouble(ParseNumber(input.Fields[3], decimalSeparator));
+        const double v = ReadExtent("V", input.Fields[3], decimalSeparator);
         result.V = v;
         if (forOutline || wgs84)
-            CheckOutline(result.CenterLat.value_or(center.Lat / DegreeRadians), h, v);
+            CheckOutline(result.CenterLat.value_or(center.Lat / DegreeRadians),
+                         result.CenterLon.value_or(center.Lon / DegreeRadians), h, v);
         if (wgs84) {
             AddWgs84Corners(result.CenterLat.value_or(0), result.CenterLon.value_or(0), h, v,
                             decimalSeparator, result);
@@ -181,12 +212,12 @@ void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& sett
                                   result.TextCount / TextsPerCorner * TextsPerCorner;
                           });
     } catch (const EAppError& e) {
-        // The message quotes the input, which need not be UTF-8; its NUL
-        // bytes are kept, as the window's error box keeps them.
-        AppendValidUtf8(result.Error, e.Message());
+        // The message quotes the input, which need not be UTF-8 and may
+        // hold a terminal's control sequences.
+        AppendMessageUtf8(result.Error, e.Message());
         if (result.Error.empty())
             result.Error = "failed";
     } catch (const std::exception& e) {
-        AppendValidUtf8(result.Error, e.what());
+        AppendMessageUtf8(result.Error, e.what());
     }
 }

@@ -7,6 +7,13 @@ namespace {
 constexpr std::string_view HemisphereTail = " is not a hemisphere of the ";
 constexpr std::string_view AfterLastMarkTail = "': text after the last mark";
 constexpr std::string_view TwoHemispheresTail = "': two hemisphere letters";
+constexpr std::string_view MixedSignsTail = "': the parts have different signs";
+constexpr std::string_view SignAndHemisphereMiddle = "': both a minus and ";
+constexpr std::string_view MarksOutOfOrderTail = "': the marks must come in the order \xC2\xB0"
+                                                 " ' \"";
+constexpr std::string_view TooLargeTail = "' is too large a number";
+constexpr std::string_view LongitudeHead = "longitude ";
+constexpr std::string_view LongitudeTail = " is outside -180..180";
 constexpr std::string_view LatitudeHead = "latitude ";
 constexpr std::string_view LatitudeTail = " is outside -90..90";
 constexpr std::string_view ExtentMiddle =
@@ -35,6 +42,34 @@ ECornersInput TextAfterLastMark(std::string_view field) {
 
 ECornersInput TwoHemispheres(std::string_view field) {
     return ECornersInput(Quoted(field) + std::string(TwoHemispheresTail));
+}
+
+ECornersInput MixedSigns(std::string_view field) {
+    return ECornersInput(Quoted(field) + std::string(MixedSignsTail));
+}
+
+ECornersInput SignAndHemisphere(std::string_view field, char letter) {
+    return ECornersInput(Quoted(field) + std::string(SignAndHemisphereMiddle) +
+                         std::string(1, letter));
+}
+
+ECornersInput MarksOutOfOrder(std::string_view field) {
+    return ECornersInput(Quoted(field) + std::string(MarksOutOfOrderTail));
+}
+
+ECornersInput PartOutOfRange(std::string_view field, std::string_view part, std::string_view limit,
+                             std::string_view partText) {
+    return ECornersInput(Quoted(field) + "': the " + std::string(part) + " must be " +
+                         std::string(limit) + ", not " + std::string(partText));
+}
+
+ECornersInput NumberTooLarge(std::string_view name, std::string_view field) {
+    return ECornersInput(std::string(name) + " " + Quoted(field) + std::string(TooLargeTail));
+}
+
+ECornersInput LongitudeOutOfRange(double longitude) {
+    return ECornersInput(std::string(LongitudeHead) + Shortest(longitude) +
+                         std::string(LongitudeTail));
 }
 
 ECornersInput LatitudeOutOfRange(double latitude) {

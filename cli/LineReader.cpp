@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr std::size_t ChunkBytes = std::size_t{1} << 16;
 // moved to the front at most once per MaxLineBytes read, so moving costs
 // no more than reading.
 constexpr std::size_t BufferBytes = 2 * MaxLineBytes + ChunkBytes;
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsLineEnd(char c) {
     return c == '\n' || c == '\r';
@@ -53,6 +56,21 @@ bool TLineReader::Fill() {
 }
 
 bool TLineReader::Next(TInputLine& line) {
+    if (!NextLine(line))
+        return false;
+    const bool first = m_first;
+    m_first = false;
+    if (first && line.Text.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+        line.Text.remove_prefix(ByteOrderMark.size());
+        // A mark and nothing else is how editors save an empty file; before
+        // the first line's end has been seen, the input ended with the mark.
+        if (line.Text.empty() && m_atEnd)
+            return false;
+    }
+    return true;
+}
+
+bool TLineReader::NextLine(TInputLine& line) {
     for (;;) {
         std::size_t at = m_scanned;
         while (at < m_end && !IsLineEnd(m_buffer[at]))

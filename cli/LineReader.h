@@ -15,6 +15,8 @@ struct TInputLine {
 
 // Splits a byte stream at LF, CR LF and a lone CR. Memory stays within about
 // twice MaxLineBytes whatever the input, and every byte is looked at once.
+// A UTF-8 byte order mark at the very start of the input is no part of the
+// first line: Windows editors and spreadsheets' "CSV UTF-8" write one.
 class TLineReader {
 public:
     explicit TLineReader(int descriptor);
@@ -28,6 +30,7 @@ public:
 
 private:
     bool Fill();
+    bool NextLine(TInputLine& line);
 
     int m_descriptor;
     std::vector<char> m_buffer;
@@ -37,5 +40,6 @@ private:
     bool m_atEnd = false;
     bool m_skipLineFeed = false; // the last line ended in a CR at a chunk's end
     bool m_discarding = false;   // the line being read is already too long
+    bool m_first = true;         // no line given yet
     int m_error = 0;
 };

@@ -46,6 +46,24 @@ std::size_t SequenceLength(std::string_view text) {
     return length;
 }
 
+constexpr unsigned char Delete = 0x7F;
+constexpr unsigned char C1Lead = 0xC2;
+constexpr unsigned char C1Last = 0x9F;
+
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == Delete;
+}
+
+void AppendEscaped(std::string& output, std::string_view bytes) {
+    constexpr std::string_view Digits = "0123456789abcdef";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        output += "\\x";
+        output += Digits[byte >> 4];
+        output += Digits[byte & 0xF];
+    }
+}
+
 } // namespace
 
 void AppendValidUtf8(std::string& output, std::string_view text) {
@@ -71,5 +89,23 @@ void AppendDegreeMarksAsUtf8(std::string& output, std::string_view text) {
             output += Utf8DegreeMark;
         else
             output += c;
+    }
+}
+
+void AppendMessageUtf8(std::string& output, std::string_view text) {
+    std::string valid;
+    AppendValidUtf8(valid, text);
+    for (std::size_t i = 0; i < valid.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(valid[i]);
+        const bool c1 = byte == C1Lead && i + 1 < valid.size() &&
+                        static_cast<unsigned char>(valid[i + 1]) <= C1Last;
+        if (c1) {
+            AppendEscaped(output, std::string_view(valid).substr(i, 2));
+            ++i;
+        } else if (IsControl(byte)) {
+            AppendEscaped(output, std::string_view(valid).substr(i, 1));
+        } else {
+            output += valid[i];
+        }
     }
 }

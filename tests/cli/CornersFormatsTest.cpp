@@ -294,7 +294,7 @@ TEST(SelrectCornersGeoJson, GivesEachFeatureItsBoundingBox) {
 }
 
 TEST(SelrectCornersGeoJson, SplitsAtTheAntimeridianIntoTwoPolygonsHoldingTheFourCorners) {
-    for (const std::string lon : {"179.9995", "-179.9995", "539.9995"}) {
+    for (const std::string lon : {"179.9995", "-179.9995", "180", "-180"}) {
         SCOPED_TRACE(lon);
         const TProgramRun run =
             RunCorners("0 " + lon + " 200 200 across\n", {"--format", "geojson"});

@@ -1,6 +1,7 @@
 // What each input line means, the same in every format: DMS hemisphere
-// letters, text after the last mark, centers and extents no outline can be
-// drawn for, and comment lines. Each case runs as the first of two lines, so
+// letters, signs and partial forms, text after the last mark, numbers too
+// large, centers and extents no outline can be drawn for, control bytes in
+// messages, a byte order mark, and comment lines. Each case runs as the first of two lines, so
 // that the second shows later lines still come out.
 
 #include "CornersRun.h"
@@ -92,6 +93,73 @@ const std::vector<TInputCase> Cases = {
      "",
      {"E180" + Deg + "0'1.44\"", "180.000399321606 ", "\"MultiPolygon\"", "<MultiGeometry>",
       "180.000399321606 "}},
+    // A minus before the degrees negates the whole angle, as before the
+    // first part that is not zero; the window's form with a minus on every
+    // part reads the same, and signs that disagree are refused.
+    {"signed DMS center", "-33" + Deg + "52'7.68\" -151" + Deg + "12'33.48\" 200 200",
+     TMeaning::SameAs, "-33.86880000 -151.20930000 200 200"},
+    {"signed DMS center as the window writes it", "N-33" + Deg + "-52'-7.68\" 151 200 200",
+     TMeaning::SameAs, "-33.86880000 151 200 200"},
+    {"minus on zero degrees", "-0" + Deg + "30' 10 200 200", TMeaning::SameAs, "-0.5 10 200 200"},
+    {"minus on the first part that is not zero", "0" + Deg + "-30'0\" 10 200 200", TMeaning::SameAs,
+     "-0.5 10 200 200"},
+    {"signs that differ", "-33" + Deg + "52'-7.68\" 151 200 200", TMeaning::Fails,
+     "'-33" + Deg + "52'-7.68\"': the parts have different signs"},
+    {"minus after a positive part", "33" + Deg + "-52'7.68\" 151 200 200", TMeaning::Fails,
+     "'33" + Deg + "-52'7.68\"': the parts have different signs"},
+    {"minus and a south letter", "S-33" + Deg + "52'7.68\" 151 200 200", TMeaning::Fails,
+     "'S-33" + Deg + "52'7.68\"': both a minus and S"},
+    // What users write besides the window's form.
+    {"lower case letters", "s33" + Deg + "52'7.68\" 151" + Deg + "12'33.48\"w 200 200",
+     TMeaning::SameAs, "-33.86880000 -151.20930000 200 200"},
+    {"typographic marks",
+     "55" + Deg +
+         "45\xE2\x80\xB2"
+         "20.5\xE2\x80\xB3 37" +
+         Deg +
+         "37\xE2\x80\xB2"
+         "17.75\xE2\x80\xB3 200 200",
+     TMeaning::SameAs, "55.75569444 37.62159722 200 200"},
+    {"no seconds", "55" + Deg + "45' 37 200 200", TMeaning::SameAs, "55.75 37 200 200"},
+    {"no minutes", "55" + Deg + " 37" + Deg + "E 200 200", TMeaning::SameAs, "55 37 200 200"},
+    {"decimal minutes", "55" + Deg + "45.5'S 37 200 200", TMeaning::SameAs,
+     "-55.75833333 37 200 200"},
+    {"seconds of 60 as the corner texts round them", "55" + Deg + "45'60\" 37 200 200",
+     TMeaning::SameAs, "55.76666667 37 200 200"},
+    {"minutes out of order without seconds", "45'55" + Deg + " 37 200 200", TMeaning::Fails,
+     "'45'55" + Deg + "': the marks must come in the order " + Deg + " ' \""},
+    {"two hundred minutes", "55" + Deg + "200'0\" 37 200 200", TMeaning::Fails,
+     "'55" + Deg + "200'0\"': the minutes must be less than 60, not 200"},
+    {"seconds past 60", "55" + Deg + "45'60.5\" 37 200 200", TMeaning::Fails,
+     "'55" + Deg + "45'60.5\"': the seconds must be at most 60, not 60.5"},
+    // The window computes corners for any longitude; an outline is drawn
+    // only round a center within -180..180, so that every format says the
+    // same place.
+    {"longitude past 180", "55 400 100 100", TMeaning::FailsOutline,
+     "longitude 400 is outside -180..180"},
+    {"longitude a turn past the antimeridian", "0 539.9995 200 200", TMeaning::FailsOutline,
+     "longitude 539.9995 is outside -180..180"},
+    {"longitude below minus 180", "55 -180.5 100 100", TMeaning::FailsOutline,
+     "longitude -180.5 is outside -180..180"},
+    {"latitude too large a number", "1e400 37 200 200", TMeaning::Fails,
+     "latitude '1e400' is too large a number"},
+    {"longitude too large a number", "55 -1e400 200 200", TMeaning::Fails,
+     "longitude '-1e400' is too large a number"},
+    {"degrees too large a number", "1e400" + Deg + " 37 200 200", TMeaning::Fails,
+     "latitude '1e400" + Deg + "' is too large a number"},
+    {"H too large a number", "55 37 1e400 200", TMeaning::Fails, "H '1e400' is too large a number"},
+    {"V too large a number", "55 37 200 1E400", TMeaning::Fails, "V '1E400' is too large a number"},
+    // A terminal's control sequences in a quoted field are escaped.
+    {"control bytes", "1 2 3 \x1B]0;T\x07\x1B[2J", TMeaning::Fails,
+     "'\\x1b]0;T\\x07\\x1b[2J' is not a valid floating point value"},
+    {"C1 control",
+     "1 2 3 \xC2\x9B"
+     "2J\x7F",
+     TMeaning::Fails, "'\\xc2\\x9b2J\\x7f' is not a valid floating point value"},
+    {"byte order mark",
+     "\xEF\xBB\xBF"
+     "55.75 37.62 200 200",
+     TMeaning::SameAs, "55.75 37.62 200 200"},
     {"comment", "# lat lon H V name", TMeaning::Comment, ""},
     {"indented comment", " \t#55.75 37.62 200 200", TMeaning::Comment, ""},
 };
@@ -196,6 +264,17 @@ TEST_P(SelrectCornersInput, MeansTheSameInEveryFormat) {
         const TProgramRun reference = RunCorners(same + NextLine, {"--format", format});
         EXPECT_EQ(Meaning(format, run.Out), Meaning(format, reference.Out));
     }
+}
+
+// Only the input's start may carry a byte order mark; one further on is data.
+TEST(SelrectCornersInputStart, SkipsAByteOrderMarkOnlyAtTheStart) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const TProgramRun run = RunCorners(mark + NextLine + mark + NextLine);
+    const std::string one = RunCorners(NextLine).Out;
+    EXPECT_EQ(run.Out.substr(0, one.size()), one);
+    EXPECT_EQ(run.Err, "line 2: '" + mark + "55.75' is not a valid floating point value\n");
+    EXPECT_EQ(RunCorners(mark).Out, "");
+    EXPECT_EQ(RunCorners(mark + "\n" + NextLine).Out, "\n" + one);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelrectCornersInput, testing::ValuesIn(Cases),

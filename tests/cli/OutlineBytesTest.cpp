@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -18,7 +19,9 @@ TEST(SelrectCornersWkt, WritesTheSameOutlineBytesOnEveryPlatform) {
     const std::string expected = ReadFileBytes(DataFolder + "/outline_lines.wkt");
     ASSERT_FALSE(input.empty());
     const TProgramRun run = RunCorners(input, {"--format", "wkt", "--tolerance", "20"});
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    // Six lines give a center longitude past 180, which is refused.
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 6) << run.Err;
     ExpectSameLines(run.Out, expected);
 }
 

@@ -83,13 +83,13 @@ TEST(SelrectCorners, ReportsAFailingLineAndGoesOn) {
         Line({zero, zeroLon, zero, zeroLon, zero, zeroLon, zero, zeroLon}, "") +
         Line({}, "expected 4 fields: lat lon H V; found 3") +
         Line({"N0" + Deg + "0'3.24\""}, "Invalid floating point operation") +
-        Line({}, "Floating point overflow") + Line({}, "'x' is not a valid floating point value") +
-        Line(MoscowCorners, "");
+        Line({}, "H '1e400' is too large a number") +
+        Line({}, "'x' is not a valid floating point value") + Line(MoscowCorners, "");
     EXPECT_EQ(run.Out, expected);
     EXPECT_EQ(run.Err, "line 1: 'abc' is not a valid floating point value\n"
                        "line 4: expected 4 fields: lat lon H V; found 3\n"
                        "line 5: Invalid floating point operation\n"
-                       "line 6: Floating point overflow\n"
+                       "line 6: H '1e400' is too large a number\n"
                        "line 7: 'x' is not a valid floating point value\n");
     EXPECT_EQ(run.ExitCode, 1);
 }
@@ -97,7 +97,7 @@ TEST(SelrectCorners, ReportsAFailingLineAndGoesOn) {
 TEST(SelrectCorners, ChecksTheLatitudeBeforeTheLongitude) {
     const TProgramRun run = RunCorners("1,5 2,5 200 200\n1e400 y 200 200\n");
     EXPECT_EQ(run.Out, Line({}, "'1,5' is not a valid floating point value") +
-                           Line({}, "Floating point overflow"));
+                           Line({}, "latitude '1e400' is too large a number"));
     EXPECT_EQ(run.ExitCode, 1);
 }
 
@@ -128,20 +128,22 @@ TEST(SelrectCorners, WritesInputThatIsNotUtf8AsReplacementCharacters) {
                                        "\xF4\x90\x80\x80"
                                        "\xE2\x82 0 0 0\n"
                                        "\xD0\x9F\xF0\x9F\x98\x80 0 0 0\n");
-    // A degree mark makes a DMS center, whose seconds are missing here.
+    // A degree mark makes a DMS center, read here without its seconds; the
+    // control byte is escaped.
     EXPECT_EQ(
         run.Out,
-        Line({}, "'' is not a valid floating point value") +
-            Line({}, "'" + Replacement + "\x01' is not a valid floating point value") +
+        RunCorners("55.75 37.62 200 200\n").Out +
+            Line({}, "'" + Replacement + "\\x01' is not a valid floating point value") +
             Line({}, "'" + Repeated(Replacement, 11) + "' is not a valid floating point value") +
             Line({}, "'\xD0\x9F\xF0\x9F\x98\x80' is not a valid floating point value"));
     EXPECT_EQ(run.ExitCode, 1);
 }
 
-// A failing line's message is printed whole, as the window's error box shows it.
-TEST(SelrectCorners, PrintsAMessageWithNulBytesWhole) {
+// A failing line's message is printed whole, its NUL byte escaped as any
+// other control byte.
+TEST(SelrectCorners, PrintsAMessageWithNulBytesWholeAndEscaped) {
     const TProgramRun run = RunCorners(std::string("5\0x 0 0 0\n", 10));
-    EXPECT_EQ(run.Out, Line({}, std::string("'5\0x", 4) + "' is not a valid floating point value"));
+    EXPECT_EQ(run.Out, Line({}, "'5\\x00x' is not a valid floating point value"));
     EXPECT_EQ(run.ExitCode, 1);
 }
 
@@ -171,6 +173,8 @@ TEST(SelrectCorners, ReadsDMSCentersAsTheWindowDoes) {
         {"S33" + Deg + "52'4\" 151", "-33.86777778 151"},
         {"33" + Deg + "52'4\"S 151" + Deg + "12'31\"W", "-33.86777778 -151.20861111"},
         {"33" + Deg + "52'4\"N W151" + Deg + "12'31\"", "33.86777778 -151.20861111"},
+        // Degrees alone, or degrees and minutes, the last mark left off.
+        {"N55" + Deg + "45 37", "55.75 37"},
     };
     for (const auto& [dmsCenter, decimalCenter] : rows) {
         SCOPED_TRACE(dmsCenter);
@@ -179,7 +183,6 @@ TEST(SelrectCorners, ReadsDMSCentersAsTheWindowDoes) {
     }
 
     const std::vector<std::pair<std::string, std::string>> failures = {
-        {"N55" + Deg + "45 37 200 200", "'' is not a valid floating point value"},
         {"x 37" + Deg + "0'0\" 200 200", "'x' is not a valid floating point value"},
         {"N55" + Deg + "4" + Deg + "5'1\" 37 200 200",
          "'4" + Deg + "5' is not a valid floating point value"},

@@ -76,9 +76,10 @@ TEST(SelrectCornersCsv, GivesTheTsvTextsForEveryLineItDraws) {
         }
         ++compared;
     }
-    // The others fail for the outline: latitudes past the poles, extents of 0,
-    // below 0 or past half a great circle.
-    EXPECT_GT(compared, 600u);
+    // The others fail for the outline: latitudes past the poles, longitudes
+    // past 180 either way (half the table's), extents of 0, below 0 or past
+    // half a great circle.
+    EXPECT_GT(compared, 250u);
 }
 
 } // namespace

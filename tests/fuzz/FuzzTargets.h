@@ -15,3 +15,4 @@ int FuzzDMSField(const std::uint8_t* data, std::size_t size);
 int FuzzKmlLines(const std::uint8_t* data, std::size_t size);
 int FuzzDecodeText(const std::uint8_t* data, std::size_t size);
 int FuzzCornerPaths(const std::uint8_t* data, std::size_t size);
+int FuzzCornerLine(const std::uint8_t* data, std::size_t size);

@@ -28,6 +28,9 @@ const TTarget Targets[] = {
 #ifdef SELRECT_FUZZ_KML
     {"kml_lines", FuzzKmlLines},
 #endif
+#ifdef SELRECT_FUZZ_CORNER_LINE
+    {"corner_line", FuzzCornerLine},
+#endif
 };
 
 // Names the target in test output instead of dumping its bytes.
