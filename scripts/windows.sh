@@ -107,6 +107,7 @@ run_tests() {
   "$WINE" wineboot -i >/dev/null 2>&1 || true
   ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e
   compare_corners
+  check_corners_windows
   window_sessions
 }
 
@@ -161,6 +162,71 @@ RUNS
   [ "$failed" -eq 0 ] || return 1
   echo "selrect-corners.exe: the same bytes as on Linux, standard output and standard error," \
     "in $runs runs of $lines lines in all"
+}
+
+# What only selrect-corners.exe meets: arguments outside the 8-bit code page,
+# a reader that goes away, a TEMP that names no folder, and a console, whose
+# text it must write and read as the console expects (here a Russian one,
+# code page 866 unless the program says otherwise).
+check_corners_windows() {
+  local linux="$linuxBuild/cli/selrect-corners" exe="$build/cli/selrect-corners.exe"
+  local work="$build/compare/windows" line="55.75 37.62 200 200 Красная площадь"
+  mkdir -p "$work"
+  # U+060C, two bytes in UTF-8: refused as on Linux, where it is no one character.
+  local status=0
+  echo "$line" | "$WINE" "$exe" --separator ، >/dev/null 2>"$work/err.win" || status=$?
+  echo "$line" | "$linux" --separator ، >/dev/null 2>"$work/err.linux" || true
+  if [ "$status" -ne 2 ] || ! cmp -s "$work/err.win" "$work/err.linux"; then
+    echo "selrect-corners.exe --separator ، ended with $status, not as on Linux" >&2
+    return 1
+  fi
+  # A reader that stops early: the reason is the broken pipe, as on Linux
+  # with SIGPIPE ignored.
+  python3 scripts/corners-inputs.py 20261220 20000 >"$work/lines.txt"
+  python3 - "$WINE" "$exe" "$work/lines.txt" <<'PY'
+import subprocess, sys
+run = subprocess.Popen(sys.argv[1:3], stdin=open(sys.argv[3], "rb"), stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE)
+run.stdout.read(10)
+run.stdout.close()
+errors = [line for line in run.stderr.read().decode().splitlines() if not line.startswith("line ")]
+status = run.wait()
+if status != 1 or errors != ["selrect-corners: cannot write the output: Broken pipe"]:
+    sys.exit(f"selrect-corners.exe into a closed pipe: exit {status}, {errors}")
+PY
+  # Without a folder for its scratch file the kml still holds every center.
+  TEMP='C:\no such folder' TMP='C:\no such folder' "$WINE" "$exe" --format kml \
+    <"$work/lines.txt" >"$work/out.win" 2>/dev/null || true
+  "$linux" --format kml <"$work/lines.txt" >"$work/out.linux" 2>/dev/null || true
+  if ! cmp -s "$work/out.win" "$work/out.linux"; then
+    echo "selrect-corners.exe --format kml without a TEMP folder differs from Linux" >&2
+    return 1
+  fi
+  # A console: Wine makes one of a terminal. What the program writes there
+  # reads right, and a Cyrillic argument is echoed as given.
+  echo "$line" >"$work/line.txt"
+  local shown
+  shown=$(LC_ALL=ru_RU.UTF-8 script -qec "'$WINE' '$exe' --format kml <'$work/line.txt'" /dev/null)
+  case "$shown" in *"<name>Красная площадь</name>"*) ;; *)
+    echo "selrect-corners.exe in a console shows: $shown" >&2
+    return 1
+    ;;
+  esac
+  shown=$(LC_ALL=ru_RU.UTF-8 script -qec "'$WINE' '$exe' <'$work/line.txt'" /dev/null)
+  case "$shown" in *"N55°45'3.24\""*) ;; *)
+    echo "selrect-corners.exe in a console shows: $shown" >&2
+    return 1
+    ;;
+  esac
+  shown=$(LC_ALL=ru_RU.UTF-8 script -qec "'$WINE' '$exe' --format=кмл </dev/null" /dev/null || true)
+  case "$shown" in *"unknown format 'кмл'"*) ;; *)
+    echo "selrect-corners.exe in a console shows: $shown" >&2
+    return 1
+    ;;
+  esac
+  rm -rf "$work"
+  echo "selrect-corners.exe: Unicode arguments, a closed pipe, no TEMP folder and a Russian" \
+    "console as on Linux"
 }
 
 # The window program under Wine and a private X server, driven by keys as a
