@@ -72,14 +72,14 @@ void KeepNoSettings() {
 TDialogSettingsKept::TDialogSettingsKept() : m_values(ReadDialogSettings()) {}
 
 TDialogSettingsKept::~TDialogSettingsKept() {
-    if (ReadDialogSettings() == m_values)
-        return;
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromLatin1(DialogSettingsOwner));
-    settings.remove(QString::fromLatin1(DialogSettingsGroup));
-    settings.beginGroup(QString::fromLatin1(DialogSettingsGroup));
-    for (auto value = m_values.cbegin(); value != m_values.cend(); ++value)
-        settings.setValue(value.key(), value.value());
+    if (ReadDialogSettings() != m_values) {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromLatin1(DialogSettingsOwner));
+        settings.remove(QString::fromLatin1(DialogSettingsGroup));
+        settings.beginGroup(QString::fromLatin1(DialogSettingsGroup));
+        for (auto value = m_values.cbegin(); value != m_values.cend(); ++value)
+            settings.setValue(value.key(), value.value());
+    }
 }
 
 QVariantMap TDialogSettingsKept::ReadDialogSettings() {

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #ifndef _WIN32
@@ -228,30 +229,32 @@ TEST(SaveDialog, ReadsAndWritesNoSettingsFile) {
 // history and last folder in the registry, under a key every Qt program of
 // the user shares. What another program keeps there stays as it was.
 TEST(SaveDialog, LeavesTheRegistryAsItWas) {
-    QSettings registry(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QtProject"));
+    // A fresh object each time: one made before the dialog would still hold
+    // the keys the dialog removed.
+    const auto registry = [] {
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QStringLiteral("QtProject"));
+    };
     const TTempFolder target;
-    registry.remove(QStringLiteral("FileDialog"));
-    registry.sync();
+    registry()->remove(QStringLiteral("FileDialog"));
     {
         TRealDialogWindow window;
         ASSERT_EQ(window.SaveTyping(target.Path("one")), std::vector<std::string>{});
     }
-    registry.sync();
-    EXPECT_FALSE(registry.childGroups().contains(QStringLiteral("FileDialog")));
+    EXPECT_FALSE(registry()->childGroups().contains(QStringLiteral("FileDialog")));
 
     const QStringList otherHistory = {QStringLiteral("file:///C:/elsewhere")};
-    registry.setValue(QStringLiteral("FileDialog/history"), otherHistory);
-    registry.sync();
+    registry()->setValue(QStringLiteral("FileDialog/history"), otherHistory);
     {
         TRealDialogWindow window;
         ASSERT_EQ(window.SaveTyping(target.Path("two")), std::vector<std::string>{});
     }
-    registry.sync();
-    registry.beginGroup(QStringLiteral("FileDialog"));
-    EXPECT_EQ(registry.allKeys(), QStringList{QStringLiteral("history")});
-    EXPECT_EQ(registry.value(QStringLiteral("history")).toStringList(), otherHistory);
-    registry.endGroup();
-    registry.remove(QStringLiteral("FileDialog"));
+    const auto after = registry();
+    after->beginGroup(QStringLiteral("FileDialog"));
+    EXPECT_EQ(after->allKeys(), QStringList{QStringLiteral("history")});
+    EXPECT_EQ(after->value(QStringLiteral("history")).toStringList(), otherHistory);
+    after->endGroup();
+    after->remove(QStringLiteral("FileDialog"));
     EXPECT_EQ(target.Entries(), (std::vector<std::string>{"one.kml", "two.kml"}));
 }
 #endif
