@@ -1,5 +1,7 @@
 #include "FileNames.h"
 
+#include "CodePage.h"
+
 #include <algorithm>
 
 namespace {
@@ -34,4 +36,21 @@ std::size_t FindInFileName(std::string_view name, std::string_view part) {
     if (found == name.end())
         return part.empty() ? 0 : std::string_view::npos;
     return static_cast<std::size_t>(found - name.begin());
+}
+
+std::string FileNameText(std::string_view name) {
+    // The names the program holds are UTF-8 already; a byte that is none
+    // becomes U+FFFD, so that the document stays well-formed.
+    // A name is at most 32767 UTF-16 units long, far within an int.
+    if (name.empty())
+        return {};
+    const int length = static_cast<int>(name.size());
+    std::u16string wide(name.size(), u'\0');
+    wide.resize(static_cast<std::size_t>(
+        CodePageToUtf16(CodePageUtf8, 0, name.data(), length, wide.data(), length)));
+    std::string text(wide.size() * 3, '\0');
+    text.resize(static_cast<std::size_t>(Utf16ToCodePage(CodePageUtf8, 0, wide.data(),
+                                                         static_cast<int>(wide.size()), text.data(),
+                                                         static_cast<int>(text.size()))));
+    return text;
 }
