@@ -259,10 +259,12 @@ pack() {
   cp packaging/windows/qt.conf "$stage/"
   sed "s/@VERSION@/$version/" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/README.txt"
   cp "$build/ui/qt/selrect.ico" "$build/dist/"
+  copy_licenses "$stage/licenses"
 
-  # Stored with their times set to one instant, in name order: the same
-  # build gives the same zip.
-  find "$stage" -exec touch -h -d "@0" {} +
+  # Stored with their times set to the commit's, in name order: the same
+  # commit gives the same zip.
+  local time="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+  find "$stage" -exec touch -h -d "@$time" {} +
   (cd "$build/dist" && find "$(basename "$stage")" | LC_ALL=C sort |
     zip -X -q -9 "$(basename "$zipFile")" -@)
 
@@ -272,9 +274,40 @@ pack() {
     sed 's|.*|  Delete "$INSTDIR\\&"|'
     find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||; s|/|\\|g' |
     sed 's|.*|  RMDir "$INSTDIR\\&"|') >"$list"
+  local size
+  size=$(du -sk --apparent-size "$stage" | cut -f1)
   makensis -V2 -DVERSION="$version" -DSTAGE="$root/$stage" -DOUTFILE="$root/$installer" \
-    -DFILELIST="$root/$list" -DICON="$root/$build/dist/selrect.ico" packaging/windows/selrect.nsi
+    -DFILELIST="$root/$list" -DICON="$root/$build/dist/selrect.ico" -DSIZE_KB="$size" \
+    packaging/windows/selrect.nsi
   ls -l "$zipFile" "$installer" | awk '{print $5, $9}'
+}
+
+# The licence texts of everything the packages ship, each as the Debian
+# package it was built from states it: Qt (LGPL-3, which builds on GPL-3)
+# and its translations, GeographicLib and nlohmann-json (built into
+# selrect-corners.exe), the MinGW runtime (GCC's runtime library with its
+# exception, winpthreads), and the font (beside it in fonts/).
+LICENSES=(
+  "/usr/share/doc/libqt6core6/copyright:Qt-copyright.txt"
+  "/usr/share/doc/qt6-translations-l10n/copyright:Qt-translations-copyright.txt"
+  "/usr/share/common-licenses/LGPL-3:LGPL-3.txt"
+  "/usr/share/common-licenses/GPL-3:GPL-3.txt"
+  "qt6-mingw/share/doc/GeographicLib/html/LICENSE.txt:GeographicLib-LICENSE.txt"
+  "/usr/share/doc/nlohmann-json3-dev/copyright:nlohmann-json-copyright.txt"
+  "/usr/share/doc/gcc-mingw-w64-base/copyright:GCC-runtime-copyright.txt"
+  "/usr/share/doc/mingw-w64-common/copyright:mingw-w64-copyright.txt"
+)
+
+copy_licenses() {
+  local folder="$1" entry source
+  mkdir -p "$folder"
+  for entry in "${LICENSES[@]}"; do
+    source="${entry%%:*}"
+    [ "${source#/}" != "$source" ] || source="$root/$build/$source"
+    # Read on Windows, where Notepad before 2018 wants CR LF.
+    sed 's/$/\r/' "$source" >"$folder/${entry##*:}"
+  done
+  sed 's/$/\r/' packaging/windows/LICENSES.txt >"$folder/README.txt"
 }
 
 # The installer under Wine as a user runs it silently: the programs land in
@@ -294,10 +327,47 @@ check_installer() {
   out=$(echo "55.75 37.62 200 200" | "$WINE" "$programs/selrect-corners.exe")
   [ -n "$out" ] || { echo "the installed selrect-corners.exe wrote nothing" >&2; return 1; }
   window_starts "$programs/selrect.exe"
+  check_running_refused "$programs" "$menu"
   "$WINE" "$programs/uninstall.exe" /S
   wait_for "the uninstaller to remove the programs" test ! -e "$programs"
   wait_for "the uninstaller to remove the Start-menu entry" test ! -e "$menu"
   echo "installer: installed silently, the window started, the uninstaller removed it all"
+}
+
+# While the window program runs, neither the installer nor the uninstaller
+# changes anything: run silently, both end with 3. The uninstaller runs in
+# place (_?=), as its copy in the temporary folder would, so that its exit
+# code is seen.
+check_running_refused() {
+  local programs="$1" menu="$2" key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\selrect'
+  local before after
+  before=$(cd "$programs" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
+  "$WINESERVER" -w
+  LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1" "$2/selrect.exe" >/dev/null 2>&1 &
+    program=$!
+    if ! timeout 90 xdotool search --sync --onlyvisible --classname selrect >/dev/null; then
+      echo "$2/selrect.exe: no window within 90 s" >&2
+      kill "$program"
+      exit 1
+    fi
+    installed=0 removed=0
+    "$1" "$3" /S || installed=$?
+    "$1" "$2/uninstall.exe" /S "_?=$4" || removed=$?
+    kill "$program" 2>/dev/null
+    "$5" -k 2>/dev/null || true
+    if [ "$installed" -ne 3 ] || [ "$removed" -ne 3 ]; then
+      echo "beside the running program the installer ended with $installed," \
+        "the uninstaller with $removed; expected 3 and 3" >&2
+      exit 1
+    fi
+  ' bash "$WINE" "$programs" "$installer" "$(winpath "$programs")" "$WINESERVER"
+  after=$(cd "$programs" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
+  if [ "$before" != "$after" ] || [ ! -f "$menu" ] || ! "$WINE" reg query "$key" >/dev/null 2>&1; then
+    echo "the installer or the uninstaller changed the running program's files or entries" >&2
+    return 1
+  fi
+  echo "installer: refused to install or uninstall beside the running program, changed nothing"
 }
 
 # The zip runs where it is unpacked, also in a folder whose path holds
@@ -310,6 +380,17 @@ check_zip() {
   unzip -q "$zipFile" -d "$folder"
   local unpacked
   unpacked="$folder/$(basename "$stage")"
+  local entry
+  for entry in "${LICENSES[@]}" ":README.txt"; do
+    [ -s "$unpacked/licenses/${entry##*:}" ] || {
+      echo "the zip lacks licenses/${entry##*:}" >&2
+      return 1
+    }
+  done
+  [ -s "$unpacked/fonts/DejaVu-LICENSE.txt" ] || {
+    echo "the zip lacks the font's licence" >&2
+    return 1
+  }
   local out
   out=$(echo "55.75 37.62 200 200" | "$WINE" "$unpacked/selrect-corners.exe")
   [ -n "$out" ] || { echo "selrect-corners.exe from the zip wrote nothing" >&2; return 1; }
