@@ -601,6 +601,8 @@ def enter_center_and_calculate(app, separator):
 # The folders the area is saved in: a plain name, and one whose Cyrillic
 # letters a Windows program must carry through its code page and back.
 WINE_FOLDERS = ("plain", "Участок 1")
+# A file name outside code page 1252, which Wine under en_US gives a program.
+WINE_NAME = "Участок №1 «Север»"
 
 
 def check_wine_dialog_names(ctx, app):
@@ -684,6 +686,21 @@ def session_wine(ctx, lang):
                 kml_expect.check_kml_file(path + ".kml", linux_bytes)
                 app.log(f"{folder}/moscow.kml: the same {len(linux_bytes)} bytes as the Linux "
                         "build's")
+        # A name of the user's own, in letters of every Windows code page or
+        # none: the document and the file carry it as typed.
+        path = ctx.path(side, WINE_FOLDERS[0], WINE_NAME)
+        app.press("SaveKML")
+        app.answer_save_dialog(path, paste=True)
+        app.wait_for_file(path + ".kml")
+        with open(path + ".kml", "rb") as file:
+            saved = file.read()
+        if side == "linux":
+            kml_expect.check_kml_file(path + ".kml", expected.replace(
+                b"<name>moscow</name>", f"<name>{WINE_NAME}</name>".encode()))
+        else:
+            with open(ctx.path("linux", WINE_FOLDERS[0], WINE_NAME + ".kml"), "rb") as file:
+                kml_expect.check_kml_file(path + ".kml", file.read())
+        app.log(f"{WINE_NAME}.kml: {len(saved)} bytes, named as typed")
         if side == "wine":
             check_wine_dialog_names(ctx, app)
         app.close()
