@@ -320,6 +320,8 @@ check_installer() {
   roaming=$(unix_folder '%APPDATA%')
   local programs="$local_app_data/Programs/selrect"
   local menu="$roaming/Microsoft/Windows/Start Menu/Programs/selrect.lnk"
+  check_installer_language ru_RU.UTF-8 "Установка"
+  check_installer_language en_US.UTF-8 "Setup"
   "$WINE" "$installer" /S
   wait_for "the installed programs" test -f "$programs/selrect.exe"
   wait_for "the Start-menu entry" test -f "$menu"
@@ -332,6 +334,27 @@ check_installer() {
   wait_for "the uninstaller to remove the programs" test ! -e "$programs"
   wait_for "the uninstaller to remove the Start-menu entry" test ! -e "$menu"
   echo "installer: installed silently, the window started, the uninstaller removed it all"
+}
+
+# The installer speaks the system's language: Russian under ru_RU, English
+# under any other. Its window's title tells which; it is then cancelled.
+check_installer_language() {
+  local lang="$1" expected="$2" title
+  "$WINESERVER" -w
+  title=$(LC_ALL="$lang" LANG="$lang" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$1" "$2" >/dev/null 2>&1 &
+    program=$!
+    window=$(timeout 90 xdotool search --sync --onlyvisible --name "selrect" | head -1)
+    [ -z "$window" ] || xdotool getwindowname "$window"
+    kill "$program" 2>/dev/null
+    "$3" -k 2>/dev/null || true
+  ' bash "$WINE" "$installer" "$WINESERVER")
+  case "$title" in *"$expected"*) ;; *)
+    echo "the installer under $lang is titled \"$title\", expected \"$expected\"" >&2
+    return 1
+    ;;
+  esac
+  echo "installer: \"$title\" under $lang"
 }
 
 # While the window program runs, neither the installer nor the uninstaller

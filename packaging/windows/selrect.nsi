@@ -24,7 +24,8 @@ SetCompressor /SOLID lzma
 !define EXIT_RUNNING 3
 
 Name "${PRODUCT} ${VERSION}"
-Caption "${PRODUCT} ${VERSION}"
+; No Caption: the default one, "Установка selrect ..." or "selrect ... Setup",
+; is in the user's language.
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
 InstallDirRegKey HKCU "Software\${PRODUCT}" "InstallDir"
