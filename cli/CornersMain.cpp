@@ -7,6 +7,7 @@
 #include "LineError.h"
 #include "LineReader.h"
 #include "OutputBuffer.h"
+#include "ProgramIo.h"
 #include "UsageText.h"
 
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -176,8 +178,13 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    const TConsoleUtf8 console;
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    std::vector<char*> words;
+    for (std::string& argument : arguments)
+        words.push_back(argument.data());
     TOptions options;
-    const std::string problem = ParseOptions(argc, argv, options);
+    const std::string problem = ParseOptions(static_cast<int>(words.size()), words.data(), options);
     if (!problem.empty())
         return UsageError(problem);
 

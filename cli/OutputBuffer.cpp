@@ -1,5 +1,7 @@
 #include "OutputBuffer.h"
 
+#include "ProgramIo.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +29,7 @@ bool TOutputBuffer::Flush() {
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote < 0)
-            m_error = errno;
+            m_error = LastWriteError(m_descriptor);
         else if (wrote == 0)
             m_error = EIO;
         else

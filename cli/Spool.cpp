@@ -32,10 +32,18 @@ void TSpool::Store() {
         m_pending.clear();
         return;
     }
+    if (m_inMemory)
+        return;
     if (m_file == nullptr)
         m_file = OpenScratchFile();
-    if (m_file == nullptr ||
-        std::fwrite(m_pending.data(), 1, m_pending.size(), m_file) != m_pending.size())
+    // Without a place for the file (a TEMP naming a folder that is gone) the
+    // rest is kept in memory: every center is still written, where a
+    // document cut short would pass for a whole one.
+    if (m_file == nullptr) {
+        m_inMemory = true;
+        return;
+    }
+    if (std::fwrite(m_pending.data(), 1, m_pending.size(), m_file) != m_pending.size())
         m_error = errno != 0 ? errno : EIO;
     m_pending.clear();
 }

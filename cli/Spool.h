@@ -1,6 +1,7 @@
 #pragma once
 // Output held back for the end of the document, in an unnamed temporary file
-// so that memory stays flat however many lines come before the end.
+// so that memory stays flat however many lines come before the end; in
+// memory where the system has no place for that file.
 
 #include <cstdio>
 #include <string>
@@ -28,5 +29,6 @@ private:
     std::FILE* m_file = nullptr;
     std::string m_pending;
     bool m_reading = false;
+    bool m_inMemory = false;
     int m_error = 0;
 };

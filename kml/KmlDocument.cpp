@@ -1,12 +1,12 @@
 #include "KmlDocument.h"
 
 #include "AngleText.h"
+#include "FileNames.h"
 #include "NumberText.h"
 
 namespace {
 
 constexpr std::string_view KmlExtension = ".kml";
-constexpr char PathSeparator = '/';
 constexpr std::string_view WindowDocumentName = "SelRect";
 
 // Eight decimals keep a corner to about a millimetre; the precision of 15
@@ -54,16 +54,20 @@ std::string BuildOutlineRing(const TCornerTexts& corners, char decimalSeparator)
 }
 
 TKmlTarget SplitKmlTarget(std::string_view chosenPath) {
-    const auto cut = chosenPath.rfind(PathSeparator);
-    const std::size_t nameStart = cut == std::string_view::npos ? 0 : cut + 1;
+    const std::size_t nameStart = FileNameStart(chosenPath);
     const std::string_view folder = chosenPath.substr(0, nameStart);
 
+    // The name as the file will be called: on Windows "area.kml." is
+    // "area.kml", and its extension is found whatever its case, so that
+    // picking an existing "area.KML" replaces that file.
+    std::string name(StoredFileName(chosenPath.substr(nameStart)));
+    std::string extension(KmlExtension);
     // Only the first ".kml" goes, wherever it stands: "my.kmlx" names "myx".
-    std::string name(chosenPath.substr(nameStart));
-    if (const auto at = name.find(KmlExtension); at != std::string::npos) {
+    if (const auto at = FindInFileName(name, KmlExtension); at != std::string::npos) {
+        extension = name.substr(at, KmlExtension.size());
         name.erase(at, KmlExtension.size());
     }
-    return TKmlTarget{name, std::string(folder) + name + std::string(KmlExtension)};
+    return TKmlTarget{name, std::string(folder) + name + extension};
 }
 
 std::vector<std::string> BuildKmlLines(std::string_view name, std::string_view lonText,

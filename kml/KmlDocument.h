@@ -28,8 +28,11 @@ struct TKmlTarget {
     std::string Path; // folder part + Name + ".kml"
 };
 
-// Splits at the last "/": "/maps/my.kmlx" -> name "myx", path "/maps/myx.kml".
-// Works on the path's own bytes, whatever their encoding.
+// Splits where the system's file name begins (FileNames.h): "/maps/my.kmlx" ->
+// name "myx", path "/maps/myx.kml". Works on the path's own bytes, whatever
+// their encoding. On Windows the name is first cut as the system stores it and
+// ".kml" found in any case: "C:\\maps\\area.KML." -> name "area", path
+// "C:\\maps\\area.KML".
 TKmlTarget SplitKmlTarget(std::string_view chosenPath);
 
 // The eight lines; name and center texts escaped so that the document is

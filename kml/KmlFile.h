@@ -19,9 +19,10 @@ void WriteKmlFile(const std::vector<std::string>& lines, const std::string& targ
 // Builds the document for chosenPath (platform file-name bytes) and writes it;
 // returns the path written. The corner and center texts are the fields' 8-bit
 // texts. A corner text that does not convert throws EConvertError before any
-// file is touched; file errors as WriteKmlFile. The placemark name passes
-// through the window's code page (a character it lacks becomes "?"); the
-// folder is written to exactly as chosen.
+// file is touched; file errors as WriteKmlFile. The placemark name is the
+// file's name as FileNameText reads it: on Windows in its own characters, on
+// POSIX systems through the window's code page (a character it lacks becomes
+// "?"); the folder is written to exactly as chosen.
 std::string SaveKmlDocument(const std::string& chosenPath, const TCornerTexts& corners,
                             std::string_view lonText, std::string_view latText,
                             char decimalSeparator);

@@ -107,6 +107,7 @@ run_tests() {
   "$WINE" wineboot -i >/dev/null 2>&1 || true
   ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e
   compare_corners
+  check_corners_windows
   window_sessions
 }
 
@@ -163,6 +164,71 @@ RUNS
     "in $runs runs of $lines lines in all"
 }
 
+# What only selrect-corners.exe meets: arguments outside the 8-bit code page,
+# a reader that goes away, a TEMP that names no folder, and a console, whose
+# text it must write and read as the console expects (here a Russian one,
+# code page 866 unless the program says otherwise).
+check_corners_windows() {
+  local linux="$linuxBuild/cli/selrect-corners" exe="$build/cli/selrect-corners.exe"
+  local work="$build/compare/windows" line="55.75 37.62 200 200 Красная площадь"
+  mkdir -p "$work"
+  # U+060C, two bytes in UTF-8: refused as on Linux, where it is no one character.
+  local status=0
+  echo "$line" | "$WINE" "$exe" --separator ، >/dev/null 2>"$work/err.win" || status=$?
+  echo "$line" | "$linux" --separator ، >/dev/null 2>"$work/err.linux" || true
+  if [ "$status" -ne 2 ] || ! cmp -s "$work/err.win" "$work/err.linux"; then
+    echo "selrect-corners.exe --separator ، ended with $status, not as on Linux" >&2
+    return 1
+  fi
+  # A reader that stops early: the reason is the broken pipe, as on Linux
+  # with SIGPIPE ignored.
+  python3 scripts/corners-inputs.py 20261220 20000 >"$work/lines.txt"
+  python3 - "$WINE" "$exe" "$work/lines.txt" <<'PY'
+import subprocess, sys
+run = subprocess.Popen(sys.argv[1:3], stdin=open(sys.argv[3], "rb"), stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE)
+run.stdout.read(10)
+run.stdout.close()
+errors = [line for line in run.stderr.read().decode().splitlines() if not line.startswith("line ")]
+status = run.wait()
+if status != 1 or errors != ["selrect-corners: cannot write the output: Broken pipe"]:
+    sys.exit(f"selrect-corners.exe into a closed pipe: exit {status}, {errors}")
+PY
+  # Without a folder for its scratch file the kml still holds every center.
+  TEMP='C:\no such folder' TMP='C:\no such folder' "$WINE" "$exe" --format kml \
+    <"$work/lines.txt" >"$work/out.win" 2>/dev/null || true
+  "$linux" --format kml <"$work/lines.txt" >"$work/out.linux" 2>/dev/null || true
+  if ! cmp -s "$work/out.win" "$work/out.linux"; then
+    echo "selrect-corners.exe --format kml without a TEMP folder differs from Linux" >&2
+    return 1
+  fi
+  # A console: Wine makes one of a terminal. What the program writes there
+  # reads right, and a Cyrillic argument is echoed as given.
+  echo "$line" >"$work/line.txt"
+  local shown
+  shown=$(LC_ALL=ru_RU.UTF-8 script -qec "'$WINE' '$exe' --format kml <'$work/line.txt'" /dev/null)
+  case "$shown" in *"<name>Красная площадь</name>"*) ;; *)
+    echo "selrect-corners.exe in a console shows: $shown" >&2
+    return 1
+    ;;
+  esac
+  shown=$(LC_ALL=ru_RU.UTF-8 script -qec "'$WINE' '$exe' <'$work/line.txt'" /dev/null)
+  case "$shown" in *"N55°45'3.24\""*) ;; *)
+    echo "selrect-corners.exe in a console shows: $shown" >&2
+    return 1
+    ;;
+  esac
+  shown=$(LC_ALL=ru_RU.UTF-8 script -qec "'$WINE' '$exe' --format=кмл </dev/null" /dev/null || true)
+  case "$shown" in *"unknown format 'кмл'"*) ;; *)
+    echo "selrect-corners.exe in a console shows: $shown" >&2
+    return 1
+    ;;
+  esac
+  rm -rf "$work"
+  echo "selrect-corners.exe: Unicode arguments, a closed pipe, no TEMP folder and a Russian" \
+    "console as on Linux"
+}
+
 # The window program under Wine and a private X server, driven by keys as a
 # person works, saves the same KML bytes as the Linux build's window.
 window_sessions() {
@@ -193,10 +259,12 @@ pack() {
   cp packaging/windows/qt.conf "$stage/"
   sed "s/@VERSION@/$version/" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/README.txt"
   cp "$build/ui/qt/selrect.ico" "$build/dist/"
+  copy_licenses "$stage/licenses"
 
-  # Stored with their times set to one instant, in name order: the same
-  # build gives the same zip.
-  find "$stage" -exec touch -h -d "@0" {} +
+  # Stored with their times set to the commit's, in name order: the same
+  # commit gives the same zip.
+  local time="${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+  find "$stage" -exec touch -h -d "@$time" {} +
   (cd "$build/dist" && find "$(basename "$stage")" | LC_ALL=C sort |
     zip -X -q -9 "$(basename "$zipFile")" -@)
 
@@ -206,9 +274,40 @@ pack() {
     sed 's|.*|  Delete "$INSTDIR\\&"|'
     find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||; s|/|\\|g' |
     sed 's|.*|  RMDir "$INSTDIR\\&"|') >"$list"
+  local size
+  size=$(du -sk --apparent-size "$stage" | cut -f1)
   makensis -V2 -DVERSION="$version" -DSTAGE="$root/$stage" -DOUTFILE="$root/$installer" \
-    -DFILELIST="$root/$list" -DICON="$root/$build/dist/selrect.ico" packaging/windows/selrect.nsi
+    -DFILELIST="$root/$list" -DICON="$root/$build/dist/selrect.ico" -DSIZE_KB="$size" \
+    packaging/windows/selrect.nsi
   ls -l "$zipFile" "$installer" | awk '{print $5, $9}'
+}
+
+# The licence texts of everything the packages ship, each as the Debian
+# package it was built from states it: Qt (LGPL-3, which builds on GPL-3)
+# and its translations, GeographicLib and nlohmann-json (built into
+# selrect-corners.exe), the MinGW runtime (GCC's runtime library with its
+# exception, winpthreads), and the font (beside it in fonts/).
+LICENSES=(
+  "/usr/share/doc/libqt6core6/copyright:Qt-copyright.txt"
+  "/usr/share/doc/qt6-translations-l10n/copyright:Qt-translations-copyright.txt"
+  "/usr/share/common-licenses/LGPL-3:LGPL-3.txt"
+  "/usr/share/common-licenses/GPL-3:GPL-3.txt"
+  "qt6-mingw/share/doc/GeographicLib/html/LICENSE.txt:GeographicLib-LICENSE.txt"
+  "/usr/share/doc/nlohmann-json3-dev/copyright:nlohmann-json-copyright.txt"
+  "/usr/share/doc/gcc-mingw-w64-base/copyright:GCC-runtime-copyright.txt"
+  "/usr/share/doc/mingw-w64-common/copyright:mingw-w64-copyright.txt"
+)
+
+copy_licenses() {
+  local folder="$1" entry source
+  mkdir -p "$folder"
+  for entry in "${LICENSES[@]}"; do
+    source="${entry%%:*}"
+    [ "${source#/}" != "$source" ] || source="$root/$build/$source"
+    # Read on Windows, where Notepad before 2018 wants CR LF.
+    sed 's/$/\r/' "$source" >"$folder/${entry##*:}"
+  done
+  sed 's/$/\r/' packaging/windows/LICENSES.txt >"$folder/README.txt"
 }
 
 # The installer under Wine as a user runs it silently: the programs land in
@@ -221,6 +320,8 @@ check_installer() {
   roaming=$(unix_folder '%APPDATA%')
   local programs="$local_app_data/Programs/selrect"
   local menu="$roaming/Microsoft/Windows/Start Menu/Programs/selrect.lnk"
+  check_installer_language ru_RU.UTF-8 "Установка"
+  check_installer_language en_US.UTF-8 "Setup"
   "$WINE" "$installer" /S
   wait_for "the installed programs" test -f "$programs/selrect.exe"
   wait_for "the Start-menu entry" test -f "$menu"
@@ -228,10 +329,68 @@ check_installer() {
   out=$(echo "55.75 37.62 200 200" | "$WINE" "$programs/selrect-corners.exe")
   [ -n "$out" ] || { echo "the installed selrect-corners.exe wrote nothing" >&2; return 1; }
   window_starts "$programs/selrect.exe"
+  check_running_refused "$programs" "$menu"
   "$WINE" "$programs/uninstall.exe" /S
   wait_for "the uninstaller to remove the programs" test ! -e "$programs"
   wait_for "the uninstaller to remove the Start-menu entry" test ! -e "$menu"
   echo "installer: installed silently, the window started, the uninstaller removed it all"
+}
+
+# The installer speaks the system's language: Russian under ru_RU, English
+# under any other. Its window's title tells which; it is then cancelled.
+check_installer_language() {
+  local lang="$1" expected="$2" title
+  "$WINESERVER" -w
+  title=$(LC_ALL="$lang" LANG="$lang" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    "$1" "$2" >/dev/null 2>&1 &
+    program=$!
+    window=$(timeout 90 xdotool search --sync --onlyvisible --name "selrect" | head -1)
+    [ -z "$window" ] || xdotool getwindowname "$window"
+    kill "$program" 2>/dev/null
+    "$3" -k 2>/dev/null || true
+  ' bash "$WINE" "$installer" "$WINESERVER")
+  case "$title" in *"$expected"*) ;; *)
+    echo "the installer under $lang is titled \"$title\", expected \"$expected\"" >&2
+    return 1
+    ;;
+  esac
+  echo "installer: \"$title\" under $lang"
+}
+
+# While the window program runs, neither the installer nor the uninstaller
+# changes anything: run silently, both end with 3. The uninstaller runs in
+# place (_?=), as its copy in the temporary folder would, so that its exit
+# code is seen.
+check_running_refused() {
+  local programs="$1" menu="$2" key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\selrect'
+  local before after
+  before=$(cd "$programs" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
+  "$WINESERVER" -w
+  LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    "$1" "$2/selrect.exe" >/dev/null 2>&1 &
+    program=$!
+    if ! timeout 90 xdotool search --sync --onlyvisible --classname selrect >/dev/null; then
+      echo "$2/selrect.exe: no window within 90 s" >&2
+      kill "$program"
+      exit 1
+    fi
+    installed=0 removed=0
+    "$1" "$3" /S || installed=$?
+    "$1" "$2/uninstall.exe" /S "_?=$4" || removed=$?
+    kill "$program" 2>/dev/null
+    "$5" -k 2>/dev/null || true
+    if [ "$installed" -ne 3 ] || [ "$removed" -ne 3 ]; then
+      echo "beside the running program the installer ended with $installed," \
+        "the uninstaller with $removed; expected 3 and 3" >&2
+      exit 1
+    fi
+  ' bash "$WINE" "$programs" "$installer" "$(winpath "$programs")" "$WINESERVER"
+  after=$(cd "$programs" && find . -type f -printf '%p %s %T@\n' | LC_ALL=C sort)
+  if [ "$before" != "$after" ] || [ ! -f "$menu" ] || ! "$WINE" reg query "$key" >/dev/null 2>&1; then
+    echo "the installer or the uninstaller changed the running program's files or entries" >&2
+    return 1
+  fi
+  echo "installer: refused to install or uninstall beside the running program, changed nothing"
 }
 
 # The zip runs where it is unpacked, also in a folder whose path holds
@@ -244,6 +403,17 @@ check_zip() {
   unzip -q "$zipFile" -d "$folder"
   local unpacked
   unpacked="$folder/$(basename "$stage")"
+  local entry
+  for entry in "${LICENSES[@]}" ":README.txt"; do
+    [ -s "$unpacked/licenses/${entry##*:}" ] || {
+      echo "the zip lacks licenses/${entry##*:}" >&2
+      return 1
+    }
+  done
+  [ -s "$unpacked/fonts/DejaVu-LICENSE.txt" ] || {
+    echo "the zip lacks the font's licence" >&2
+    return 1
+  }
   local out
   out=$(echo "55.75 37.62 200 200" | "$WINE" "$unpacked/selrect-corners.exe")
   [ -n "$out" ] || { echo "selrect-corners.exe from the zip wrote nothing" >&2; return 1; }

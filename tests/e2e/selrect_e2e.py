@@ -607,6 +607,58 @@ def enter_center_and_calculate(app, separator):
 # The folders the area is saved in: a plain name, and one whose Cyrillic
 # letters a Windows program must carry through its code page and back.
 WINE_FOLDERS = ("plain", "Участок 1")
+# A file name outside code page 1252, which Wine under en_US gives a program.
+WINE_NAME = "Участок №1 «Север»"
+
+
+def check_wine_dialog_names(ctx, app):
+    """Names Windows' own dialog misread: a typed '"' that would pick another,
+    existing file is refused and changes nothing; an upper-case ".KML" and dots
+    and spaces at the end of a name give the file Windows stores."""
+    first, second = ctx.path("wine", "names", "first"), ctx.path("wine", "names", "second")
+    os.makedirs(first)
+    os.makedirs(second)
+    app.press("SaveKML")
+    app.answer_save_dialog(os.path.join(first, "area"), paste=True)
+    app.wait_for_file(os.path.join(first, "area.kml"))
+    victim = os.path.join(first, "victim.kml")
+    existing = os.path.join(second, "Участок.KML")
+    for path in (victim, existing):
+        with open(path, "wb") as file:
+            file.write(b"someone else's bytes")
+    typed = os.path.join(second, 'report"victim')
+    app.press("SaveKML")
+    app.answer_save_dialog(typed, paste=True)
+    app.expect_error_box(f"Cannot create file {windows_path(typed)}: a double quote in the name "
+                         "would make the dialog save another file.")
+    with open(victim, "rb") as file:
+        if file.read() != b"someone else's bytes":
+            raise SessionError("the quoted name overwrote another file")
+    if os.listdir(second) != ["Участок.KML"]:
+        raise SessionError(f"the quoted name wrote into its folder: {os.listdir(second)}")
+    with open(os.path.join(first, "area.kml"), "rb") as file:
+        saved = file.read()
+    for name, stored in (("Участок.KML", "Участок.KML"), ("AREA5.KML", "AREA5.KML"),
+                         ("area4.kml ", "area4.kml"), ("area3.kml.", "area3.kml")):
+        app.press("SaveKML")
+        app.answer_save_dialog(os.path.join(second, name), paste=True)
+        path = os.path.join(second, stored)
+
+        def written(path=path):
+            app.fail_on_error_box()
+            try:
+                with open(path, "rb") as file:
+                    return file.read().endswith(b"</kml>\r\n")
+            except FileNotFoundError:
+                return False
+
+        wait_until(f"the file {path}", written, STEP_TIMEOUT)
+        expected = saved.replace(b"<name>area</name>", f"<name>{stored[:-4]}</name>".encode())
+        kml_expect.check_kml_file(path, expected)
+    names = sorted(os.listdir(second))
+    if names != sorted(["Участок.KML", "AREA5.KML", "area4.kml", "area3.kml"]):
+        raise SessionError(f"saved as {names}")
+    app.log("quoted name refused; .KML and trailing dots and spaces give the stored names")
 
 
 def session_wine(ctx, lang):
@@ -640,6 +692,23 @@ def session_wine(ctx, lang):
                 kml_expect.check_kml_file(path + ".kml", linux_bytes)
                 app.log(f"{folder}/moscow.kml: the same {len(linux_bytes)} bytes as the Linux "
                         "build's")
+        # A name of the user's own, in letters of every Windows code page or
+        # none: the document and the file carry it as typed.
+        path = ctx.path(side, WINE_FOLDERS[0], WINE_NAME)
+        app.press("SaveKML")
+        app.answer_save_dialog(path, paste=True)
+        app.wait_for_file(path + ".kml")
+        with open(path + ".kml", "rb") as file:
+            saved = file.read()
+        if side == "linux":
+            kml_expect.check_kml_file(path + ".kml", expected.replace(
+                b"<name>moscow</name>", f"<name>{WINE_NAME}</name>".encode()))
+        else:
+            with open(ctx.path("linux", WINE_FOLDERS[0], WINE_NAME + ".kml"), "rb") as file:
+                kml_expect.check_kml_file(path + ".kml", file.read())
+        app.log(f"{WINE_NAME}.kml: {len(saved)} bytes, named as typed")
+        if side == "wine":
+            check_wine_dialog_names(ctx, app)
         app.close()
 
 

@@ -2,6 +2,7 @@
 // the split of the path, and a document that is well-formed XML once it is
 // encoded as the file holds it.
 #include "Encodings.h"
+#include "FileNames.h"
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
 #include "KmlDocument.h"
@@ -26,15 +27,19 @@ void SetUpXml() {
     (void)done;
 }
 
+// The system's own reading of the name (FileNames.h, tested on its own):
+// where it begins, what is stored of it, and where ".kml" stands in it.
 void CheckTarget(std::string_view path, const TKmlTarget& target) {
-    const auto cut = path.rfind('/');
-    const std::size_t nameStart = cut == std::string_view::npos ? 0 : cut + 1;
-    std::string name(path.substr(nameStart));
-    if (const auto at = name.find(Extension); at != std::string::npos)
+    const std::size_t nameStart = FileNameStart(path);
+    std::string name(StoredFileName(path.substr(nameStart)));
+    std::string extension(Extension);
+    if (const auto at = FindInFileName(name, Extension); at != std::string::npos) {
+        extension = name.substr(at, Extension.size());
         name.erase(at, Extension.size());
+    }
     if (target.Name != name)
         FailProperty("another placemark name", target.Name + " | expected " + name);
-    if (target.Path != std::string(path.substr(0, nameStart)) + name + std::string(Extension))
+    if (target.Path != std::string(path.substr(0, nameStart)) + name + extension)
         FailProperty("another target path", target.Path);
 }
 

@@ -163,8 +163,18 @@ struct TSplitRow {
     std::string Path;
 };
 
+void ExpectSplits(const std::vector<TSplitRow>& rows) {
+    for (const TSplitRow& row : rows) {
+        SCOPED_TRACE("chosen path \"" + row.Chosen + "\"");
+        const TKmlTarget target = SplitKmlTarget(row.Chosen);
+        EXPECT_EQ(target.Name, row.Name);
+        EXPECT_EQ(target.Path, row.Path);
+    }
+}
+
+#ifndef _WIN32
 TEST(SplitKmlTarget, NamesAfterTheFileAndKeepsTheFolder) {
-    const std::vector<TSplitRow> rows = {
+    ExpectSplits({
         {"/maps/area", "area", "/maps/area.kml"},
         {"/maps/area.kml", "area", "/maps/area.kml"},
         {"/maps/area.KML", "area.KML", "/maps/area.KML.kml"},
@@ -179,17 +189,43 @@ TEST(SplitKmlTarget, NamesAfterTheFileAndKeepsTheFolder) {
         {"maps/area", "area", "maps/area.kml"},
         // Backslash and colon are ordinary file-name characters here.
         {"/maps/c:\\x.kml", "c:\\x", "/maps/c:\\x.kml"},
+        // So are dots and spaces at the end of a name.
+        {"/maps/area.kml ", "area ", "/maps/area .kml"},
+        {"/maps/area.kml.", "area.", "/maps/area..kml"},
         // UTF-8 file-name bytes pass through untouched.
         {"/\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xD1\x8F.kml", "\xD1\x8F",
          "/\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xD1\x8F.kml"},
-    };
-    for (const TSplitRow& row : rows) {
-        SCOPED_TRACE("chosen path \"" + row.Chosen + "\"");
-        const TKmlTarget target = SplitKmlTarget(row.Chosen);
-        EXPECT_EQ(target.Name, row.Name);
-        EXPECT_EQ(target.Path, row.Path);
-    }
+    });
 }
+#else
+// Regression: an existing "area.KML" picked in the dialog was saved as a new
+// "area.KML.kml", and "area.kml " as "area .kml".
+TEST(SplitKmlTarget, NamesAfterTheFileAsWindowsStoresIt) {
+    ExpectSplits({
+        {"C:\\maps\\area", "area", "C:\\maps\\area.kml"},
+        {"C:\\maps\\area.kml", "area", "C:\\maps\\area.kml"},
+        {"C:\\maps\\area.KML", "area", "C:\\maps\\area.KML"},
+        {"C:\\maps\\AREA5.Kml", "AREA5", "C:\\maps\\AREA5.Kml"},
+        {"C:\\maps\\area4.kml ", "area4", "C:\\maps\\area4.kml"},
+        {"C:\\maps\\area3.kml.", "area3", "C:\\maps\\area3.kml"},
+        {"C:\\maps\\area2. . ", "area2", "C:\\maps\\area2.kml"},
+        {"C:\\maps\\a.KML.kml", "a.kml", "C:\\maps\\a.kml.KML"},
+        {"C:\\maps\\my.kmlx", "myx", "C:\\maps\\myx.kml"},
+        {"C:\\maps.kml\\area", "area", "C:\\maps.kml\\area.kml"},
+        {"C:\\maps\\.kml", "", "C:\\maps\\.kml"},
+        {"C:\\maps\\", "", "C:\\maps\\.kml"},
+        {"C:\\maps\\ ...", "", "C:\\maps\\.kml"},
+        // Qt's separator, and a drive's own current folder.
+        {"C:/maps/area", "area", "C:/maps/area.kml"},
+        {"C:area.kml", "area", "C:area.kml"},
+        {"area", "area", "area.kml"},
+        // UTF-8 file-name bytes pass through untouched: "Участок.KML".
+        {"C:\\\xD0\xA3\xD1\x87\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD0\xBA.KML",
+         "\xD0\xA3\xD1\x87\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD0\xBA",
+         "C:\\\xD0\xA3\xD1\x87\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD0\xBA.KML"},
+    });
+}
+#endif
 
 TEST(BuildKmlLines, WritesTheEightLines) {
     const std::vector<std::string> expected = {

@@ -33,6 +33,10 @@ const std::string MissingFolderAnsi = "\xED\xE5\xF2";
 const std::string MapsFolderUtf8 = "\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B"; // "карты"
 // "Площадь", a file name.
 const std::string AreaWordUtf8 = "\xD0\x9F\xD0\xBB\xD0\xBE\xD1\x89\xD0\xB0\xD0\xB4\xD1\x8C";
+// "Участок №1 «Север»", every character of it in Windows-1251 too.
+const std::string SectorNameUtf8 = "\xD0\xA3\xD1\x87\xD0\xB0\xD1\x81\xD1\x82\xD0\xBE\xD0\xBA "
+                                   "\xE2\x84\x96"
+                                   "1 \xC2\xAB\xD0\xA1\xD0\xB5\xD0\xB2\xD0\xB5\xD1\x80\xC2\xBB";
 
 std::string SaveMoscow(const std::string& chosenPath) {
     return SaveKmlDocument(chosenPath, MoscowCorners, "37.62", "55.75", '.');
@@ -96,8 +100,18 @@ TEST(SaveKmlDocument, NamesThePlacemarkAfterTheFile) {
     std::vector<TRow> rows = {
         {AreaWordUtf8 + ".kml", AreaWordUtf8 + ".kml", AreaWordUtf8},
         {"5\xE2\x82\xAC\xC2\xB0", "5\xE2\x82\xAC\xC2\xB0.kml", "5\xE2\x82\xAC\xC2\xB0"}, // "5€°"
-        {"Z\xC3\xBCrich", "Z\xC3\xBCrich.kml", "Z?rich"}, // "ü" is not in the code page
+#ifndef _WIN32
+        // Through the window's code page, which lacks "ü" and "日本".
+        {"Z\xC3\xBCrich", "Z\xC3\xBCrich.kml", "Z?rich"},
         {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC.kml", "??"},
+#else
+        // Regression: the name passed through the system's 8-bit code page,
+        // which under 1252 turned "Участок №1 «Север»" into "??????? ?1 «?????»".
+        {"Z\xC3\xBCrich", "Z\xC3\xBCrich.kml", "Z\xC3\xBCrich"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC.kml", "\xE6\x97\xA5\xE6\x9C\xAC"},
+        {SectorNameUtf8, SectorNameUtf8 + ".kml", SectorNameUtf8},
+        {"a&\xE6\x97\xA5", "a&\xE6\x97\xA5.kml", "a&amp;\xE6\x97\xA5"},
+#endif
         {"a&b.kml", "a&b.kml", "a&amp;b"},
         {"a[b]'c", "a[b]'c.kml", "a[b]'c"},
         {".kml", ".kml", ""},

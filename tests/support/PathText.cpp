@@ -1,5 +1,6 @@
 #include "PathText.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -23,4 +24,10 @@ std::string NameOf(const std::filesystem::path& path) {
     } else {
         return path.string();
     }
+}
+
+std::string SystemPath(std::string name) {
+    if constexpr (WideNames)
+        std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
 }

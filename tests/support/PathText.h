@@ -10,3 +10,7 @@
 
 std::filesystem::path PathOf(std::string_view name);
 std::string NameOf(const std::filesystem::path& path);
+
+// The path as the system's users write it and the program shows it: "\"
+// between folders on Windows ("C:\a/b" gives "C:\a\b"), unchanged elsewhere.
+std::string SystemPath(std::string name);

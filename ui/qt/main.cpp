@@ -3,8 +3,10 @@
 #include "LocaleSeparators.h"
 #include "MainWindow.h"
 #include "ProgramStart.h"
+#include "RunningMark.h"
 
 int main(int, char* argv[]) {
+    MarkRunning();
     const auto app = StartApplication("selrect", argv[0]);
     TMainWindow window(
         ReadLocaleSeparators(QLocale()),

@@ -3,6 +3,7 @@
 
 #include "OffscreenLimits.h"
 #include "AnsiText.h"
+#include "PathText.h"
 #include "QtWindowDriver.h"
 #include "WhenModalOpens.h"
 
@@ -233,7 +234,7 @@ TEST(MainWindow, SaveDialogGivesTheTypedPathAsFileNameBytes) {
     const auto chosen =
         toolkit.ExecuteSaveDialog(QFile::encodeName(folder.path() + "/a.kml").toStdString());
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(*chosen, typed.toUtf8().toStdString());
+    EXPECT_EQ(*chosen, SystemPath(typed.toUtf8().toStdString()));
     EXPECT_EQ(filters, QStringList{".kml (*.kml)"});
     EXPECT_EQ(shownFilter, ".kml");
     EXPECT_EQ(directory, folder.path());

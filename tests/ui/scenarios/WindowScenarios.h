@@ -11,6 +11,7 @@
 #include "FileBytes.h"
 #include "FormToolkit.h"
 #include "MoscowArea.h"
+#include "PathText.h"
 #include "SystemReasons.h"
 #include "TempFolder.h"
 #include "WindowDriver.h"
@@ -551,7 +552,8 @@ TYPED_TEST_P(WindowTest, SaveAfterCalculationWritesKmlAndReplacesExistingFile) {
     TypeOver(*w, C::RzEdit_DecLon, "37.62");
     w->Click(C::Button2);
     WriteFileBytes(folder.Path("area.kml"), std::string(5000, 'x'));
-    w->AnswerSaveDialog(folder.Path("area"));
+    const std::string chosen = SystemPath(folder.Path("area"));
+    w->AnswerSaveDialog(chosen);
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_TRUE(w->TakeErrors().empty());
     EXPECT_EQ(ReadFileBytes(folder.Path("area.kml")), MoscowFile);
@@ -560,18 +562,20 @@ TYPED_TEST_P(WindowTest, SaveAfterCalculationWritesKmlAndReplacesExistingFile) {
     // The dialog opens the second time on the path chosen the first time.
     w->AnswerSaveDialog(std::nullopt);
     w->Click(C::RzBitBtn_SaveKML);
-    EXPECT_EQ(w->SaveDialogInitialPaths(), (std::vector<std::string>{"", folder.Path("area")}));
+    EXPECT_EQ(w->SaveDialogInitialPaths(), (std::vector<std::string>{"", chosen}));
 }
 
 TYPED_TEST_P(WindowTest, SaveIntoMissingFolderReportsAndCreatesNothing) {
     const TTempFolder folder;
     auto w = this->Start();
     w->Click(C::Button2);
-    w->AnswerSaveDialog(folder.Path("missing/area"));
+    // Reported as the user wrote it, "\\" between folders on Windows.
+    w->AnswerSaveDialog(SystemPath(folder.Path("missing/area")));
     w->Click(C::RzBitBtn_SaveKML);
     EXPECT_EQ(w->TakeErrors(),
-              std::vector<std::string>{"Cannot create file " + folder.Path("missing/area.kml") +
-                                       ": " + NoSuchFolder + "."});
+              std::vector<std::string>{"Cannot create file " +
+                                       SystemPath(folder.Path("missing/area.kml")) + ": " +
+                                       NoSuchFolder + "."});
     EXPECT_EQ(folder.Entries().size(), 0u);
 }
 
