@@ -2,6 +2,7 @@
 // One input line of the corner tool: its fields and what was computed from them.
 
 #include "Corners.h"
+#include "PlaneCorners.h"
 
 #include <array>
 #include <cstddef>
@@ -50,6 +51,12 @@ struct TCornersResult {
     // The closed outline for the formats that draw one, its sides densified;
     // empty otherwise.
     std::vector<TLonLat> Outline;
+    // With --crs: the corners and the center in the chosen system, and the
+    // outline there as easting (Lon) and northing (Lat) in metres, rounded
+    // to the millimetre, for the formats that draw it.
+    bool Projected = false;
+    TPlaneRectangle Plane;
+    std::vector<TLonLat> PlaneOutline;
     bool Failed() const { return !Error.empty(); }
 };
 

@@ -6,8 +6,11 @@
 #include "GreatCircle.h"
 #include "LineError.h"
 #include "LineReader.h"
+#include "CrsError.h"
 #include "OutputBuffer.h"
+#include "PlaneLine.h"
 #include "ProgramIo.h"
+#include "ProjDataFolder.h"
 #include "UsageText.h"
 
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +97,9 @@ struct TOptions {
     const TCornersFormat* Format = &CornersFormats().front();
     double ToleranceMetres = DefaultToleranceMetres;
     TEarthModel Earth = TEarthModel::Sphere;
+    bool EarthGiven = false;
+    // --crs: the plane system the corners are also given in.
+    std::optional<TSystemName> Crs;
     // Someone reading a terminal waits for each line; a pipe or file is
     // better served by large writes.
     bool Unbuffered = isatty(STDOUT_FILENO) == 1;
@@ -151,6 +158,15 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
                 options.Earth = TEarthModel::Wgs84;
             else
                 return "unknown ellipsoid '" + std::string(value) + "': use sphere or wgs84";
+            options.EarthGiven = true;
+        } else if (OptionValue("--crs", argc, argv, i, value, problem)) {
+            if (!problem.empty())
+                return problem;
+            try {
+                options.Crs = ParseSystemName(value);
+            } catch (const ECrsError& error) {
+                return error.Message();
+            }
         } else if (OptionValue("--tolerance", argc, argv, i, value, problem)) {
             if (!problem.empty())
                 return problem;
@@ -162,6 +178,35 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
         } else {
             return "unexpected argument '" + std::string(arg) + "'";
         }
+    }
+    if (options.Crs) {
+        // The plane corners are those of the WGS 84 construction, which is
+        // what every system's datum shift starts from.
+        if (options.EarthGiven && options.Earth != TEarthModel::Wgs84)
+            return "projected corners are computed on WGS 84: --crs cannot go with --ellipsoid "
+                   "sphere";
+        options.Earth = TEarthModel::Wgs84;
+    }
+    return {};
+}
+
+// A system that --crs names and no line can use is a usage error, said at
+// once: one PROJ refuses, or one that is not projected.
+std::string CheckPlaneSystem(const TOptions& options, const TCornersWriter& writer,
+                             TPlaneProjector& projector) {
+    if (!writer.TakesPlane())
+        return "--crs gives plane coordinates in tsv, csv and wkt; " +
+               std::string(options.Format->Name) +
+               " is longitude and latitude on WGS 84 by its standard";
+    if (options.Crs->Kind != TSystemKind::Definition)
+        return {};
+    try {
+        if (projector.IsGeographic(*options.Crs, 0, 0))
+            return "'" + options.Crs->Definition +
+                   "' is a geographic system: --crs takes projected ones (the corners' "
+                   "latitudes and longitudes are what every format already gives)";
+    } catch (const ECrsError& error) {
+        return error.Message();
     }
     return {};
 }
@@ -198,6 +243,23 @@ int main(int argc, char** argv) {
     }
 
     const std::unique_ptr<TCornersWriter> writer = options.Format->Make();
+    std::optional<TPlaneProjector> projector;
+    if (options.Crs) {
+        // A program that ships PROJ's database beside itself (Windows) reads
+        // that one and no other.
+        if (const std::string folder = ProgramFolder(); !folder.empty())
+            SetProjDataFolder(folder + "/proj");
+        try {
+            projector.emplace();
+        } catch (const ECrsError& error) {
+            WriteErrors(std::string(ProgramName) + ": " + error.Message() + "\n");
+            return ExitFailed;
+        }
+        if (const std::string planeProblem = CheckPlaneSystem(options, *writer, *projector);
+            !planeProblem.empty())
+            return UsageError(planeProblem);
+        writer->ShowPlane(options.DecimalSeparator);
+    }
     const TCornersSettings settings = {options.DecimalSeparator, writer->DrawsOutlines(),
                                        options.Earth, writer->WritesTexts()};
     TLineReader reader(STDIN_FILENO);
@@ -211,9 +273,11 @@ int main(int argc, char** argv) {
     while (reader.Next(line)) {
         const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
         ComputeCornersLine(input, settings, result);
-        allSucceeded = allSucceeded && !result.Failed();
         if (settings.ForOutline && !result.Failed() && !input.Blank())
             DensifyOutline(result, options.ToleranceMetres, options.Earth, result.Outline);
+        if (projector && !input.Blank())
+            ProjectCornersLine(*projector, *options.Crs, writer->DrawsPlaneOutline(), result);
+        allSucceeded = allSucceeded && !result.Failed();
         writer->Write(input, result, output.Text());
         if (result.Failed()) {
             AppendLineError(input.Number, result.Error, errors);

@@ -37,4 +37,21 @@ public:
     // What went wrong in the writer's own keeping, for standard error after
     // End; empty when nothing did.
     virtual std::string Problem() const { return {}; }
+
+    // Whether the format can show plane coordinates (--crs); the others are
+    // longitude and latitude on WGS 84 by their standards.
+    virtual bool TakesPlane() const { return false; }
+    // Whether it shows the outline in the plane system too.
+    virtual bool DrawsPlaneOutline() const { return false; }
+    // From now on each line's plane coordinates (TCornersResult::Plane) are
+    // shown, numbers with the line's decimal separator where the format
+    // follows it.
+    void ShowPlane(char decimalSeparator) {
+        m_plane = true;
+        m_planeDecimal = decimalSeparator;
+    }
+
+protected:
+    bool m_plane = false;
+    char m_planeDecimal = '.';
 };

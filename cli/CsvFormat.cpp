@@ -4,6 +4,7 @@
 #include "ByteWords.h"
 #include "CornersFormats.h"
 #include "LonLatRing.h"
+#include "PlaneLine.h"
 #include "Utf8Text.h"
 
 #include <algorithm>
@@ -17,6 +18,12 @@ constexpr std::string_view HeaderRow =
     "line,lat,lon,h,v,name,LTLat,LTLon,LDLat,LDLon,RTLat,RTLon,RDLat,RDLon,"
     "lt_lat,lt_lon,ld_lat,ld_lon,rt_lat,rt_lon,rd_lat,rd_lon,WKT,error\r\n";
 constexpr std::string_view RowEnd = "\r\n";
+// With --crs, between the corner numbers and the WKT. Northing and easting,
+// not x and y: GIS programs read a column called x as the easting, while
+// Russian practice calls the northing X.
+constexpr std::string_view PlaneColumns =
+    "crs,zone,accuracy_m,lt_northing,lt_easting,ld_northing,ld_easting,rt_northing,rt_easting,"
+    "rd_northing,rd_easting,center_northing,center_easting,";
 
 // Readers of CSV stop a field at a NUL byte and drop the rest of the row, so
 // control characters other than tab become "?", as in the KML documents.
@@ -119,8 +126,18 @@ char* WriteField(char* out, std::string_view text) {
 class TCsvWriter : public TCornersWriter {
 public:
     bool DrawsOutlines() const override { return true; }
+    bool TakesPlane() const override { return true; }
 
-    void Begin(std::string& output) override { output += HeaderRow; }
+    void Begin(std::string& output) override {
+        if (!m_plane) {
+            output += HeaderRow;
+            return;
+        }
+        const std::string_view beforeWkt = HeaderRow.substr(0, HeaderRow.find("WKT,"));
+        output += beforeWkt;
+        output += PlaneColumns;
+        output += HeaderRow.substr(beforeWkt.size());
+    }
 
     // A blank line has nothing to tabulate; the line column keeps the count.
     // The row is written in place into room made once for all of it.
@@ -136,6 +153,10 @@ public:
         }
         if (!result.Failed())
             room += WktPolygonRoom(result.Outline);
+        if (m_plane) {
+            PlaneFields(result);
+            room += m_planeFields.size();
+        }
 
         const std::size_t start = output.size();
         output.resize(start + room);
@@ -149,6 +170,8 @@ public:
         }
         out = WriteCorners(out, result);
         *out++ = ',';
+        if (m_plane)
+            out = std::copy(m_planeFields.begin(), m_planeFields.end(), out);
         // Its commas are inside the quotes: the polygon is one field.
         if (!result.Failed()) {
             *out++ = '"';
@@ -209,7 +232,34 @@ private:
         return out;
     }
 
+    // The plane columns, each followed by a comma: numbers with a point,
+    // whatever --separator says, as every number of the table.
+    void PlaneFields(const TCornersResult& result) {
+        m_planeFields.clear();
+        if (!result.Projected) {
+            m_planeFields.append(std::count(PlaneColumns.begin(), PlaneColumns.end(), ','), ',');
+            return;
+        }
+        const TSystemReport& system = result.Plane.System;
+        const std::string_view crs = system.Code.empty() ? system.Definition : system.Code;
+        m_planeFields.resize(FieldRoom(crs));
+        m_planeFields.resize(
+            static_cast<std::size_t>(WriteField(m_planeFields.data(), crs) - m_planeFields.data()));
+        m_planeFields += ',';
+        if (system.Zone != 0)
+            m_planeFields += std::to_string(system.Zone);
+        m_planeFields += ',';
+        if (system.AccuracyMetres >= 0) {
+            char text[32];
+            m_planeFields.append(
+                text, std::to_chars(text, text + sizeof text, system.AccuracyMetres).ptr);
+        }
+        AppendPlaneCorners(m_planeFields, result.Plane, ',', '.', true);
+        m_planeFields += ',';
+    }
+
     std::array<TInputField, InputFieldCount> m_inputs{};
+    std::string m_planeFields;
     std::array<std::string, InputFieldCount> m_validInputs;
     TNumberTexts m_numbers;
 };

@@ -231,6 +231,7 @@ TPlaneRectangle TPlaneProjector::Project(const TSystemName& system,
     TPlaneRectangle result;
     result.System.Code =
         resolved.Definition.starts_with("EPSG:") ? resolved.Definition : target.Code;
+    result.System.Definition = resolved.Definition;
     result.System.Name = target.Name;
     result.System.Zone = resolved.Zone;
     result.System.Geographic = target.Geographic;

@@ -30,6 +30,7 @@ struct TPlanePoint {
 
 struct TSystemReport {
     std::string Code;           // "EPSG:28407"; for a definition without a code, empty
+    std::string Definition;     // as PROJ took it: "EPSG:28407", a PROJ string, WKT
     std::string Name;           // PROJ's name of the system
     int Zone = 0;               // 0 when the system has no zones
     bool Geographic = false;    // the points are latitude and longitude

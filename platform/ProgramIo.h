@@ -11,6 +11,11 @@
 // argv is in the 8-bit code page, where "،" (U+060C) becomes "?".
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// The folder the running program's file is in, UTF-8, where a program that
+// ships its data beside itself finds it; empty on POSIX systems, where data
+// is installed in the system's own places.
+std::string ProgramFolder();
+
 // errno of the write to the descriptor that has just failed. EPIPE where the
 // reader of a pipe went away: Windows' C runtime reports that as EINVAL.
 int LastWriteError(int descriptor);

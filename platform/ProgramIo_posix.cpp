@@ -6,6 +6,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
+std::string ProgramFolder() {
+    return {};
+}
+
 int LastWriteError(int) {
     return errno;
 }

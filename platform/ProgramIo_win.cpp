@@ -23,6 +23,25 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return arguments;
 }
 
+std::string ProgramFolder() {
+    // Long paths (past MAX_PATH) come back truncated: grow until whole.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::string()
+                                       : Narrow(std::wstring_view(path).substr(0, slash));
+}
+
 int LastWriteError(int descriptor) {
     // The C runtime says EINVAL when the reader of a pipe went away, and not
     // always with the system's own error beside it: a write of good bytes to

@@ -1,0 +1,27 @@
+#pragma once
+// A line's corners in the plane system of --crs: the corners computed on
+// WGS 84 and transformed through PROJ, one operation for the whole
+// rectangle.
+
+#include "CornersLine.h"
+#include "PlaneCorners.h"
+#include "SystemName.h"
+
+// Fills result.Plane (and result.PlaneOutline when `withOutline`) from the
+// corner degrees and the center; a system that cannot take the rectangle
+// (its center outside the system's area, a point PROJ cannot transform)
+// fails the line with PROJ's or the system's reason.
+void ProjectCornersLine(TPlaneProjector& projector, const TSystemName& system, bool withOutline,
+                        TCornersResult& result);
+
+// A plane coordinate as the formats write it: metres to the millimetre.
+double ToMillimetre(double metres);
+
+// "6181691.999" with `decimalSeparator` for the point: three decimals, no
+// exponent, no "-0.000".
+void AppendMillimetres(std::string& output, double metres, char decimalSeparator);
+
+// Each corner's northing and easting in the order LT, LD, RT, RD (then the
+// center's with `withCenter`), `separator` before each.
+void AppendPlaneCorners(std::string& output, const TPlaneRectangle& plane, char separator,
+                        char decimalSeparator, bool withCenter);
