@@ -245,7 +245,7 @@ zipFile="$build/dist/selrect-$version-windows-x64.zip"
 installer="$build/dist/selrect-$version-windows-x64-setup.exe"
 
 pack() {
-  rm -rf "$build/dist" && mkdir -p "$stage"/{platforms,styles,fonts,translations}
+  rm -rf "$build/dist" && mkdir -p "$stage"/{platforms,styles,fonts,translations,proj}
   local strip=x86_64-w64-mingw32-strip
   $strip -o "$stage/selrect.exe" "$build/ui/selrect.exe"
   $strip -o "$stage/selrect-corners.exe" "$build/cli/selrect-corners.exe"
@@ -255,6 +255,9 @@ pack() {
   cp "$gccRuntime/libstdc++-6.dll" "$gccRuntime/libgcc_s_seh-1.dll" \
     /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
   cp "$build"/ui/fonts/* "$stage/fonts/"
+  # PROJ's database of coordinate systems and datum shifts, which both
+  # programs point PROJ at when they start.
+  cp "$sdk/share/proj/proj.db" "$stage/proj/"
   cp /usr/share/qt6/translations/qtbase_*.qm "$stage/translations/"
   cp packaging/windows/qt.conf "$stage/"
   sed "s/@VERSION@/$version/" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/README.txt"
@@ -284,8 +287,8 @@ pack() {
 
 # The licence texts of everything the packages ship, each as the Debian
 # package it was built from states it: Qt (LGPL-3, which builds on GPL-3)
-# and its translations, GeographicLib and nlohmann-json (built into
-# selrect-corners.exe), the MinGW runtime (GCC's runtime library with its
+# and its translations, GeographicLib, PROJ and SQLite (built into both
+# programs), nlohmann-json (built into selrect-corners.exe), the MinGW runtime (GCC's runtime library with its
 # exception, winpthreads), and the font (beside it in fonts/).
 LICENSES=(
   "/usr/share/doc/libqt6core6/copyright:Qt-copyright.txt"
@@ -293,6 +296,8 @@ LICENSES=(
   "/usr/share/common-licenses/LGPL-3:LGPL-3.txt"
   "/usr/share/common-licenses/GPL-3:GPL-3.txt"
   "qt6-mingw/share/doc/GeographicLib/html/LICENSE.txt:GeographicLib-LICENSE.txt"
+  "qt6-mingw/share/doc/proj/COPYING:PROJ-COPYING.txt"
+  "/usr/share/doc/libsqlite3-0/copyright:SQLite-copyright.txt"
   "/usr/share/doc/nlohmann-json3-dev/copyright:nlohmann-json-copyright.txt"
   "/usr/share/doc/gcc-mingw-w64-base/copyright:GCC-runtime-copyright.txt"
   "/usr/share/doc/mingw-w64-common/copyright:mingw-w64-copyright.txt"
@@ -417,6 +422,13 @@ check_zip() {
   local out
   out=$(echo "55.75 37.62 200 200" | "$WINE" "$unpacked/selrect-corners.exe")
   [ -n "$out" ] || { echo "selrect-corners.exe from the zip wrote nothing" >&2; return 1; }
+  # PROJ's database beside the program, found through a path with Cyrillic
+  # letters and spaces, and no PROJ_DATA to lean on.
+  out=$(echo "55.75 37.62 200 200" | PROJ_DATA= PROJ_LIB= "$WINE" "$unpacked/selrect-corners.exe" --crs sk42)
+  case "$out" in
+  *"6181793.980	7413364.202"*) ;;
+  *) echo "selrect-corners.exe --crs sk42 from the zip gave: $out" >&2; return 1 ;;
+  esac
   window_starts "$unpacked/selrect.exe"
   rm -rf "$folder"
   echo "zip: both programs run from \"$folder\""
