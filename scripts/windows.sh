@@ -424,7 +424,7 @@ check_zip() {
   [ -n "$out" ] || { echo "selrect-corners.exe from the zip wrote nothing" >&2; return 1; }
   # PROJ's database beside the program, found through a path with Cyrillic
   # letters and spaces, and no PROJ_DATA to lean on.
-  out=$(echo "55.75 37.62 200 200" | PROJ_DATA= PROJ_LIB= "$WINE" "$unpacked/selrect-corners.exe" --crs sk42)
+  out=$(echo "55.75 37.62 200 200" | env -u PROJ_DATA -u PROJ_LIB "$WINE" "$unpacked/selrect-corners.exe" --crs sk42)
   case "$out" in
   *"6181793.980	7413364.202"*) ;;
   *) echo "selrect-corners.exe --crs sk42 from the zip gave: $out" >&2; return 1 ;;
