@@ -1,8 +1,12 @@
 #include "Wgs84Corners.h"
 
+#include "GreatCircle.h"
+#include "OutlineError.h"
+
 #include <GeographicLib/Geodesic.hpp>
 #include <GeographicLib/GeodesicLine.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -13,31 +17,54 @@ using GeographicLib::GeodesicLine;
 constexpr double HalfTurn = 180;
 constexpr double FullTurn = 360;
 constexpr double DegreesPerRadian = HalfTurn / 3.14159265358979323846;
-// As on the sphere: 65,536 segments per side at most.
-constexpr int MaxHalvings = 16;
+// Halving goes on while a segment strays. Near a pole, where a straight line
+// in longitude sweeps through half a turn within metres, segments must come
+// down to about the geometric mean of the tolerance and the distance from
+// the pole; past this many halvings the line fails rather than stray.
+constexpr int MaxHalvings = 64;
+// The straight segment is held to the geodesic at its middle and its
+// quarters: near a pole it bends most away from the middle.
+constexpr std::array<double, 3> CheckedFractions = {0.5, 0.25, 0.75};
 
-TLonLat Midpoint(TLonLat a, TLonLat b) {
-    return {(a.Lon + b.Lon) / 2, (a.Lat + b.Lat) / 2};
+TLonLat Between(TLonLat a, TLonLat b, double t) {
+    return {a.Lon + (b.Lon - a.Lon) * t, a.Lat + (b.Lat - a.Lat) * t};
+}
+
+// Whether the straight segment from a to b in longitude and latitude, at
+// any of the checked fractions of its length, lies more than `tolerance`
+// from the position of `line` at the same fraction between s0 and s1.
+bool Strays(const GeodesicLine& line, double s0, double s1, TLonLat a, TLonLat b,
+            double tolerance) {
+    for (const double t : CheckedFractions) {
+        double lat = 0, lon = 0;
+        line.Position(s0 + (s1 - s0) * t, lat, lon);
+        const TLonLat straight = Between(a, b, t);
+        double offset = 0;
+        Geodesic::WGS84().Inverse(straight.Lat, straight.Lon, lat, lon, offset);
+        if (!(offset <= tolerance))
+            return true;
+    }
+    return false;
 }
 
 // The points of `line` between arc lengths s0 and s1 (metres), where `a` and
 // `b` stand; the position at the middle is added wherever the straight
-// segment's middle lies more than `tolerance` from it.
+// segment strays.
 void AppendBetween(const GeodesicLine& line, double s0, double s1, TLonLat a, TLonLat b,
                    double tolerance, int halvings, TRing& ring) {
-    if (halvings == MaxHalvings)
+    if (!Strays(line, s0, s1, a, b, tolerance))
         return;
+    if (halvings == MaxHalvings)
+        throw TooManyPoints(MaxOutlinePoints, tolerance);
     const double middleDistance = (s0 + s1) / 2;
     double lat = 0, lon = 0;
     line.Position(middleDistance, lat, lon);
     TLonLat middle = {lon, lat};
-    const TLonLat straight = Midpoint(a, b);
+    const TLonLat straight = Between(a, b, 0.5);
     middle.Lon += FullTurn * std::round((straight.Lon - middle.Lon) / FullTurn);
-    double offset = 0;
-    Geodesic::WGS84().Inverse(straight.Lat, straight.Lon, middle.Lat, middle.Lon, offset);
-    if (!(offset > tolerance))
-        return;
     AppendBetween(line, s0, middleDistance, a, middle, tolerance, halvings + 1, ring);
+    if (ring.size() >= MaxOutlinePoints)
+        throw TooManyPoints(MaxOutlinePoints, tolerance);
     ring.push_back(middle);
     AppendBetween(line, middleDistance, s1, middle, b, tolerance, halvings + 1, ring);
 }
