@@ -55,6 +55,7 @@ std::optional<double> DegreesOf(Extended degrees) {
 // Half a great circle: a longer side would wrap past the antipode.
 const double MaxExtent = std::numbers::pi * EarthRadius;
 constexpr double MaxLatitude = 90;
+constexpr double FullTurn = 360;
 constexpr double DegreeRadians = std::numbers::pi / 180;
 
 void CheckOutline(double lat, double h, double v) {
@@ -96,12 +97,14 @@ void AddPoleCenterCorners(double lat, double lon, double h, double v, bool texts
     // LT, LD, RT, RD from the ring's north-west, south-west, south-east, north-east.
     const std::array<TLonLat, 4> corners = {ring[0], ring[1], ring[3], ring[2]};
     for (std::size_t i = 0; i < corners.size(); ++i) {
+        // Within half a turn of the center, as the window's corners are.
+        const double cornerLon = lon + std::remainder(corners[i].Lon - lon, FullTurn);
         if (texts) {
             AddText('N', corners[i].Lat, decimalSeparator, result);
-            AddText('E', corners[i].Lon, decimalSeparator, result);
+            AddText('E', cornerLon, decimalSeparator, result);
         }
         result.Degrees[TextsPerCorner * i] = corners[i].Lat;
-        result.Degrees[TextsPerCorner * i + 1] = corners[i].Lon;
+        result.Degrees[TextsPerCorner * i + 1] = cornerLon;
         result.DegreeCount = TextsPerCorner * (i + 1);
     }
 }
