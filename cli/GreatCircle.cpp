@@ -37,6 +37,8 @@ constexpr double LongestBoundedLength = 2;
 // Covers the rounding of the few operations that form the bound.
 constexpr double BoundMargin = 1.001;
 constexpr double Unbounded = std::numeric_limits<double>::infinity();
+// See DensifyOutline: a quarter of a great circle, in metres.
+const double LongestUncheckedDiagonal = QuarterTurn * DegreeRadians * EarthRadius;
 // See AppendSide: with a margin over the square root of 2.
 constexpr double PoleEndCosines = 2;
 
@@ -561,10 +563,11 @@ void AppendSide(TArcPoint& a, TArcPoint& b, const TSideLimits& limits, TRing& ri
 // half-diagonal d and the bearing a = atan2(H, V) of the corners; beyond a
 // quarter circle only where d is.
 bool HoldsBothPoles(double centerLat, double h, double v, double tolerance) {
+    const double nearest = 2 * (QuarterTurn * DegreeRadians * EarthRadius - tolerance);
+    if (h * h + v * v <= nearest * nearest)
+        return false;
     const double halfDiagonal = std::sqrt(h * h + v * v) / 2;
     const double farPole = (QuarterTurn + std::fabs(centerLat)) * DegreeRadians * EarthRadius;
-    if (halfDiagonal <= QuarterTurn * DegreeRadians * EarthRadius - tolerance)
-        return false;
     const TSinCosDouble d = SinCosDouble(halfDiagonal / EarthRadius);
     const double cosA = v / (2 * halfDiagonal);
     const double m = Atan2Double(d.Sin * cosA, d.Cos) * EarthRadius;
@@ -577,9 +580,10 @@ bool HoldsBothPoles(double centerLat, double h, double v, double tolerance) {
 bool CornersMeet(const TCornerRing& corners) {
     for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
         for (std::size_t j = i + 1; j + 1 < corners.size(); ++j) {
+            // Every corner lies within half a turn of the center.
+            const double apart = std::fabs(corners[i].Lon - corners[j].Lon);
             if (corners[i].Lat == corners[j].Lat &&
-                (std::fabs(corners[i].Lat) == QuarterTurn ||
-                 std::remainder(corners[i].Lon - corners[j].Lon, FullTurn) == 0))
+                (apart == 0 || apart == FullTurn || std::fabs(corners[i].Lat) == QuarterTurn))
                 return true;
         }
     }
@@ -669,7 +673,9 @@ void DensifyOutline(const TCornersResult& result, double toleranceMetres, TEarth
     else
         outline.back() = outline.front();
     // Corners nearly antipodal to one another have a shorter way between
-    // them than the rectangle's side.
-    if (!onPole && !RingHolds(outline, {result.CenterLon.value_or(0), centerLat}))
+    // them than the rectangle's side. Sides up to a quarter of a great circle
+    // long, as nearly all are, are far from that and spared the test.
+    if (!onPole && h * h + v * v > LongestUncheckedDiagonal * LongestUncheckedDiagonal &&
+        !RingHolds(outline, {result.CenterLon.value_or(0), centerLat}))
         throw SidesTooLong();
 }
