@@ -189,7 +189,12 @@ def check_row(tool, name, line, options, message):
 
 def check_bounds(tool):
     """A line past the bounds fails within modest memory and time."""
-    script = f'ulimit -v 1048576; exec "{tool}" --format wkt --tolerance 1e-6'
+    # A sanitizer's shadow memory alone is past any such limit: there the
+    # run is held to its time only.
+    with open(tool, "rb") as program:
+        sanitized = b"__asan_init" in program.read()
+    limit = "" if sanitized else "ulimit -v 1048576; "
+    script = f'{limit}exec "{tool}" --format wkt --tolerance 1e-6'
     text = f"{GOOD}\n60 10 5000000 5000000\n{GOOD}\n"
     result = subprocess.run(["sh", "-c", script], input=text.encode(), capture_output=True,
                             check=False, timeout=60)
