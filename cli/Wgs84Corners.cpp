@@ -22,26 +22,38 @@ constexpr double DegreesPerRadian = HalfTurn / 3.14159265358979323846;
 // down to about the geometric mean of the tolerance and the distance from
 // the pole; past this many halvings the line fails rather than stray.
 constexpr int MaxHalvings = 64;
-// The straight segment is held to the geodesic at its middle and its
-// quarters: near a pole it bends most away from the middle.
-constexpr std::array<double, 3> CheckedFractions = {0.5, 0.25, 0.75};
+// The straight segment is held to the geodesic at its middle and, near a
+// pole where it bends most away from the middle, at its quarters.
+constexpr double MiddleFraction = 0.5;
+constexpr std::array<double, 2> QuarterFractions = {0.25, 0.75};
+constexpr double DegreeRadians = 1 / DegreesPerRadian;
 
 TLonLat Between(TLonLat a, TLonLat b, double t) {
     return {a.Lon + (b.Lon - a.Lon) * t, a.Lat + (b.Lat - a.Lat) * t};
 }
 
-// Whether the straight segment from a to b in longitude and latitude, at
-// any of the checked fractions of its length, lies more than `tolerance`
-// from the position of `line` at the same fraction between s0 and s1.
+// Whether the straight segment from a to b in longitude and latitude strays
+// more than `tolerance` from `line` between arc lengths s0 and s1: at its
+// middle, measured to the geodesic's own middle; at its quarters, measured
+// across the geodesic from its point at the same share of the length, so
+// that a point that merely lags along it does not count.
 bool Strays(const GeodesicLine& line, double s0, double s1, TLonLat a, TLonLat b,
             double tolerance) {
-    for (const double t : CheckedFractions) {
-        double lat = 0, lon = 0;
-        line.Position(s0 + (s1 - s0) * t, lat, lon);
+    double lat = 0, lon = 0, azimuth = 0;
+    line.Position(s0 + (s1 - s0) * MiddleFraction, lat, lon);
+    const TLonLat middle = Between(a, b, MiddleFraction);
+    double offset = 0;
+    Geodesic::WGS84().Inverse(middle.Lat, middle.Lon, lat, lon, offset);
+    if (!(offset <= tolerance))
+        return true;
+    for (const double t : QuarterFractions) {
+        line.Position(s0 + (s1 - s0) * t, lat, lon, azimuth);
         const TLonLat straight = Between(a, b, t);
-        double offset = 0;
-        Geodesic::WGS84().Inverse(straight.Lat, straight.Lon, lat, lon, offset);
-        if (!(offset <= tolerance))
+        double toStraight = 0, outward = 0, unused = 0;
+        Geodesic::WGS84().Inverse(lat, lon, straight.Lat, straight.Lon, toStraight, outward,
+                                  unused);
+        const double across = toStraight * std::fabs(std::sin((outward - azimuth) * DegreeRadians));
+        if (!(across <= tolerance))
             return true;
     }
     return false;
@@ -60,7 +72,7 @@ void AppendBetween(const GeodesicLine& line, double s0, double s1, TLonLat a, TL
     double lat = 0, lon = 0;
     line.Position(middleDistance, lat, lon);
     TLonLat middle = {lon, lat};
-    const TLonLat straight = Between(a, b, 0.5);
+    const TLonLat straight = Between(a, b, MiddleFraction);
     middle.Lon += FullTurn * std::round((straight.Lon - middle.Lon) / FullTurn);
     AppendBetween(line, s0, middleDistance, a, middle, tolerance, halvings + 1, ring);
     if (ring.size() >= MaxOutlinePoints)

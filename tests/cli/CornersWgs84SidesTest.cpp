@@ -1,8 +1,9 @@
-// --ellipsoid wgs84 near a pole: every straight segment of the outline in
+// --ellipsoid wgs84: every straight segment of the outline in
 // longitude and latitude must stay within the tolerance of the geodesic
 // side it stands for, all along it. Halving once stopped after 16 rounds and
 // looked at a segment's middle alone, and a side 60 m from the pole strayed
-// some 11 m at a tolerance of 1 cm.
+// some 11 m at a tolerance of 1 cm; long sides across the equator, 4 m at
+// the default.
 
 #include "CornersRun.h"
 #include "OutlineStraying.h"
@@ -125,6 +126,8 @@ TEST(SelrectCornersWgs84, FollowsGeodesicSidesThatPassAPoleWithinMetres) {
         {"89.999 0 5000000 100", 1},      // the same at the default tolerance
         {"-89.9995 120 300000 40", 0.05}, // the south side 35 m from the south pole
         {"60 10 500000 100000", 1},       // far from the poles
+        // Across the equator a side's quarters strayed 4 m while its middle held.
+        {"4.269633 -150.722854 1949240 1905167", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Line) + " --tolerance " + std::to_string(c.Tolerance));
