@@ -5,11 +5,13 @@
 #include "InputError.h"
 #include "LineReader.h"
 #include "NumberText.h"
+#include "PoleOutline.h"
 #include "Utf8Text.h"
 #include "Wgs84Corners.h"
 #include "AngleText.h"
 
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <numbers>
 
@@ -77,6 +79,7 @@ std::optional<double> DegreesOf(Extended degrees) {
 // Half a great circle: a longer side would wrap past the antipode.
 const double MaxExtent = std::numbers::pi * EarthRadius;
 constexpr double MaxLatitude = 90;
+constexpr double FullTurn = 360;
 constexpr double DegreeRadians = std::numbers::pi / 180;
 
 // A longitude past 180 is refused rather than wrapped: the corner texts,
@@ -110,6 +113,28 @@ void AddWgs84Corners(double lat, double lon, double h, double v, char decimalSep
         AddText('E', corners[i].Lon, decimalSeparator, result);
         result.Degrees[TextsPerCorner * i] = corners[i].Lat;
         result.Degrees[TextsPerCorner * i + 1] = corners[i].Lon;
+        result.DegreeCount = TextsPerCorner * (i + 1);
+    }
+}
+
+// A center on a pole, where the window's bearings have no north and its
+// corners fall together in pairs: the formats that draw give the corners of
+// the square their outline shows (PoleCenterCorners), so that a row's
+// numbers, texts and polygon agree.
+void AddPoleCenterCorners(double lat, double lon, double h, double v, bool texts,
+                          char decimalSeparator, TCornersResult& result) {
+    const TCornerRing ring = PoleCenterCorners(lat, lon, h, v);
+    // LT, LD, RT, RD from the ring's north-west, south-west, south-east, north-east.
+    const std::array<TLonLat, 4> corners = {ring[0], ring[1], ring[3], ring[2]};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        // Within half a turn of the center, as the window's corners are.
+        const double cornerLon = lon + std::remainder(corners[i].Lon - lon, FullTurn);
+        if (texts) {
+            AddText('N', corners[i].Lat, decimalSeparator, result);
+            AddText('E', cornerLon, decimalSeparator, result);
+        }
+        result.Degrees[TextsPerCorner * i] = corners[i].Lat;
+        result.Degrees[TextsPerCorner * i + 1] = cornerLon;
         result.DegreeCount = TextsPerCorner * (i + 1);
     }
 }
@@ -188,6 +213,11 @@ void ComputeCornersLine(const TCornersInput& input, const TCornersSettings& sett
         if (wgs84) {
             AddWgs84Corners(result.CenterLat.value_or(0), result.CenterLon.value_or(0), h, v,
                             decimalSeparator, result);
+            return;
+        }
+        if (forOutline && std::fabs(result.CenterLat.value_or(0)) == MaxLatitude) {
+            AddPoleCenterCorners(*result.CenterLat, result.CenterLon.value_or(0), h, v,
+                                 settings.Texts, decimalSeparator, result);
             return;
         }
         // Each corner computed once: the window's texts, and for the outline

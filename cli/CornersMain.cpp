@@ -7,6 +7,7 @@
 #include "LineError.h"
 #include "LineReader.h"
 #include "CrsError.h"
+#include "OutlineError.h"
 #include "OutputBuffer.h"
 #include "PlaneLine.h"
 #include "ProgramIo.h"
@@ -92,6 +93,14 @@ bool ReadTolerance(std::string_view text, double& metres) {
     return true;
 }
 
+// Finer than doubles of degrees can draw: the points would be added without end.
+std::string FinestToleranceProblem(std::string_view value) {
+    char finest[32];
+    const auto [end, error] = std::to_chars(finest, finest + sizeof finest, MinToleranceMetres);
+    return "the tolerance must be at least " + std::string(finest, end) +
+           " m, the finest that doubles of degrees draw, not '" + std::string(value) + "'";
+}
+
 struct TOptions {
     char DecimalSeparator = '.';
     const TCornersFormat* Format = &CornersFormats().front();
@@ -173,6 +182,8 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
             if (!ReadTolerance(value, options.ToleranceMetres))
                 return "the tolerance must be a number of metres greater than 0, not '" +
                        std::string(value) + "'";
+            if (options.ToleranceMetres < MinToleranceMetres)
+                return FinestToleranceProblem(value);
         } else if (!arg.empty() && arg[0] == '-') {
             return "unknown option '" + std::string(arg) + "'";
         } else {
@@ -273,8 +284,14 @@ int main(int argc, char** argv) {
     while (reader.Next(line)) {
         const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
         ComputeCornersLine(input, settings, result);
-        if (settings.ForOutline && !result.Failed() && !input.Blank())
-            DensifyOutline(result, options.ToleranceMetres, options.Earth, result.Outline);
+        if (settings.ForOutline && !result.Failed() && !input.Blank()) {
+            try {
+                DensifyOutline(result, options.ToleranceMetres, options.Earth, result.Outline);
+            } catch (const EOutlineError& e) {
+                result.Error = e.Message();
+                result.Outline.clear();
+            }
+        }
         if (projector && !input.Blank())
             ProjectCornersLine(*projector, *options.Crs, writer->DrawsPlaneOutline(), result);
         allSucceeded = allSucceeded && !result.Failed();

@@ -1,6 +1,7 @@
 #include "GreatCircle.h"
 
 #include "Corners.h"
+#include "OutlineError.h"
 #include "PoleOutline.h"
 #include "Wgs84Corners.h"
 #include "DoubleMath.h"
@@ -20,11 +21,12 @@ constexpr double HalfTurn = 180;
 constexpr double QuarterTurn = 90;
 // Halving goes on only where a segment may still stray. Near a pole, where a
 // straight line in longitude sweeps through half a turn within metres, a
-// side is halved until its segments are about as short as its distance from
-// the pole: 32 halvings take half a great circle below 5 mm, a few points
-// more per side for each. Only a side right through a pole, where longitude
-// means nothing, would go on.
-constexpr int MaxHalvings = 32;
+// side is halved until its segments are about as short as the geometric
+// mean of the tolerance and its distance from the pole, which is at least
+// the tolerance (a side nearer is drawn through the pole): 45 halvings take
+// half a great circle to MinToleranceMetres. A side that still strays past
+// this many fails its line rather than stray.
+constexpr int MaxHalvings = 64;
 // Below this the two ends are antipodal and no arc is defined.
 constexpr double MinMidpointNorm = 1e-12;
 // sin t (2 - sin^2 t), which bounds the bending below, is largest where
@@ -35,6 +37,23 @@ constexpr double LongestBoundedLength = 2;
 // Covers the rounding of the few operations that form the bound.
 constexpr double BoundMargin = 1.001;
 constexpr double Unbounded = std::numeric_limits<double>::infinity();
+// See DensifyOutline: a quarter of a great circle, in metres.
+const double LongestUncheckedDiagonal = QuarterTurn * DegreeRadians * EarthRadius;
+// See AppendSide: with a margin over the square root of 2.
+constexpr double PoleEndCosines = 2;
+
+// What every side of one outline is held to.
+struct TSideLimits {
+    double SinTolerance;
+    double ToleranceMetres; // for the message of a line that fails
+};
+
+// A point more; a line may not cost more than MaxOutlinePoints.
+void AddPoint(TRing& ring, TLonLat point, const TSideLimits& limits) {
+    if (ring.size() >= MaxOutlinePoints)
+        throw TooManyPoints(MaxOutlinePoints, limits.ToleranceMetres);
+    ring.push_back(point);
+}
 
 // A point of the outline with the sine and cosine of its latitude and,
 // once a side through it is halved, the rest of its unit vector.
@@ -129,7 +148,11 @@ double StrayExcess(const TArcPoint& a, const TArcPoint& b, double sinTolerance) 
             return 0; // shorter than 10^-150 of a radian
         return BoundExcess(a.SinLat, a.CosLat, 1, lon2, sinTolerance);
     }
-    const bool aFar = std::fabs(a.SinLat) >= std::fabs(b.SinLat);
+    // Within some 10^-8 of a radian of a pole the sines of latitude round to
+    // 1 alike, and the wrong end taken for the far one bounds the bend by
+    // the flatter end's: the cosines still tell them apart.
+    const bool aFar =
+        a.CosLat < b.CosLat || (a.CosLat == b.CosLat && std::fabs(a.SinLat) >= std::fabs(b.SinLat));
     const double sinFar = aFar ? a.SinLat : b.SinLat;
     const double cosFar = aFar ? a.CosLat : b.CosLat;
     const double cosNear = (a.SinLat < 0) != (b.SinLat < 0) ? 1 : aFar ? b.CosLat : a.CosLat;
@@ -154,16 +177,20 @@ bool MayStray(const TArcPoint& a, const TArcPoint& b, double sinTolerance) {
 
 // Appends the points strictly between a and b that keep every straight
 // segment within the angle whose sine is `sinTolerance` of its arc.
-void AppendBetween(TArcPoint& a, TArcPoint& b, double sinTolerance, int halvings, TRing& ring) {
-    if (halvings == MaxHalvings || !MayStray(a, b, sinTolerance))
+void AppendBetween(TArcPoint& a, TArcPoint& b, const TSideLimits& limits, int halvings,
+                   TRing& ring) {
+    const double sinTolerance = limits.SinTolerance;
+    if (!MayStray(a, b, sinTolerance))
         return;
+    if (halvings == MaxHalvings)
+        throw TooManyPoints(MaxOutlinePoints, limits.ToleranceMetres);
     Place(a);
     Place(b);
     const double x = a.X + b.X, y = a.Y + b.Y, z = a.SinLat + b.SinLat;
     const double equatorial = std::sqrt(x * x + y * y);
     const double norm = std::sqrt(x * x + y * y + z * z);
     if (norm < MinMidpointNorm)
-        return;
+        throw SidesTooLong();
     // The arc's midpoint, its longitude taken in the turn of the segment's
     // own middle so that the ring stays unwrapped.
     const double scale = 1 / norm;
@@ -176,9 +203,9 @@ void AppendBetween(TArcPoint& a, TArcPoint& b, double sinTolerance, int halvings
         true};
     const double straightLon = (a.Degrees.Lon + b.Degrees.Lon) / 2;
     middle.Degrees.Lon += FullTurn * std::round((straightLon - middle.Degrees.Lon) / FullTurn);
-    AppendBetween(a, middle, sinTolerance, halvings + 1, ring);
-    ring.push_back(middle.Degrees);
-    AppendBetween(middle, b, sinTolerance, halvings + 1, ring);
+    AppendBetween(a, middle, limits, halvings + 1, ring);
+    AddPoint(ring, middle.Degrees, limits);
+    AppendBetween(middle, b, limits, halvings + 1, ring);
 }
 
 // A side that needs points is cut into equal steps of longitude, as few as
@@ -446,13 +473,79 @@ bool AppendFewestEqualSteps(const TStepSide& side, double excess, double sinTole
     return false;
 }
 
+// Whether the arc from a to b, between its ends, passes a pole so closely
+// that its drawing through the pole stays within the tolerance: 1 for the
+// north pole, -1 for the south, 0 for neither. The sine of the pole's
+// distance from the arc's circle is the polar part of the circle's unit
+// normal; the meridians from the ends to the pole stray from the arc by no
+// more than that distance, or by the distance over the cosine of an end's
+// latitude where that end lies beyond the equator.
+int PolePassed(TArcPoint& a, TArcPoint& b, double sinTolerance) {
+    Place(a);
+    Place(b);
+    const double nx = a.Y * b.SinLat - a.SinLat * b.Y;
+    const double ny = a.SinLat * b.X - a.X * b.SinLat;
+    const double nz = a.X * b.Y - a.Y * b.X;
+    const double n2 = nx * nx + ny * ny + nz * nz;
+    const double nz2 = nz * nz;
+    if (!(n2 > 0) || nz2 > sinTolerance * sinTolerance * n2)
+        return 0;
+    // The circle's point nearest the north pole, the pole's direction less
+    // its part along the normal (scaled by n2); the arc runs from a to b
+    // about the normal, so a point p lies on it where (a x p).n and
+    // (p x b).n are both positive.
+    const double cx = -nz * nx, cy = -nz * ny, cz = n2 - nz2;
+    const auto along = [nx, ny, nz](double ux, double uy, double uz, double wx, double wy,
+                                    double wz) {
+        return (uy * wz - uz * wy) * nx + (uz * wx - ux * wz) * ny + (ux * wy - uy * wx) * nz;
+    };
+    const double fromA = along(a.X, a.Y, a.SinLat, cx, cy, cz);
+    const double toB = along(cx, cy, cz, b.X, b.Y, b.SinLat);
+    const int pole = fromA > 0 && toB > 0 ? 1 : fromA < 0 && toB < 0 ? -1 : 0;
+    for (const TArcPoint* end : {&a, &b}) {
+        if (pole * end->SinLat < 0 &&
+            nz2 > sinTolerance * sinTolerance * end->CosLat * end->CosLat * n2)
+            return 0;
+    }
+    return pole;
+}
+
+// Appends the arc from a to b drawn through `pole`, and turns b's longitude
+// to where it comes up from it. Going round the ring the rectangle lies on
+// the left: along the south pole eastward, along the north pole westward,
+// half a turn of longitude either way, so that the pole stays outside and
+// the polygon touches it along one edge.
+void AppendThroughPole(const TArcPoint& a, TArcPoint& b, int pole, const TSideLimits& limits,
+                       TRing& ring) {
+    const double halfTurn = pole > 0 ? -HalfTurn : HalfTurn;
+    const double rest = std::remainder(b.Degrees.Lon - a.Degrees.Lon - halfTurn, FullTurn);
+    b.Degrees.Lon = a.Degrees.Lon + halfTurn + rest;
+    const double lat = pole * QuarterTurn;
+    if (a.Degrees.Lat != lat)
+        AddPoint(ring, {a.Degrees.Lon, lat}, limits);
+    if (b.Degrees.Lat != lat)
+        AddPoint(ring, {b.Degrees.Lon, lat}, limits);
+}
+
 // Appends the points strictly between a and b that keep every straight
-// segment within the angle whose sine is `sinTolerance` of its arc.
-void AppendSide(TArcPoint& a, TArcPoint& b, double sinTolerance, TRing& ring) {
+// segment within the angle whose sine is `sinTolerance` of its arc. A side
+// drawn through a pole turns b's longitude (AppendThroughPole).
+void AppendSide(TArcPoint& a, TArcPoint& b, const TSideLimits& limits, TRing& ring) {
+    const double sinTolerance = limits.SinTolerance;
     const double excess = StrayExcess(a, b, sinTolerance);
     if (!(excess > 1))
         return;
     const double dLon = b.Degrees.Lon - a.Degrees.Lon;
+    // An arc that passes a pole within the tolerance swings by more than a
+    // quarter turn of longitude unless an end lies within some 1.4 times
+    // that distance of the pole: every other side is spared the test.
+    if (std::fabs(dLon) > QuarterTurn ||
+        std::min(a.CosLat, b.CosLat) <= PoleEndCosines * sinTolerance) {
+        if (const int pole = PolePassed(a, b, sinTolerance)) {
+            AppendThroughPole(a, b, pole, limits, ring);
+            return;
+        }
+    }
     if (std::fabs(dLon) <= LongestEqualStepSide && a.CosLat >= SmallestEqualStepCosine &&
         b.CosLat >= SmallestEqualStepCosine && excess != Unbounded) {
         const TStepSide side = {a, b, a.SinLat / a.CosLat, b.SinLat / b.CosLat,
@@ -460,7 +553,58 @@ void AppendSide(TArcPoint& a, TArcPoint& b, double sinTolerance, TRing& ring) {
         if (EvenCosines(side) && AppendFewestEqualSteps(side, excess, sinTolerance, ring))
             return;
     }
-    AppendBetween(a, b, sinTolerance, 0, ring);
+    AppendBetween(a, b, limits, 0, ring);
+}
+
+// Whether the rectangle holds the pole beyond its center as well as the
+// near one, or passes it within the tolerance, as no polygon in longitude
+// and latitude can show. Its side across the center's meridian on the far
+// pole's side lies at the arc m from the center, tan m = tan d cos a for the
+// half-diagonal d and the bearing a = atan2(H, V) of the corners; beyond a
+// quarter circle only where d is.
+bool HoldsBothPoles(double centerLat, double h, double v, double tolerance) {
+    const double nearest = 2 * (QuarterTurn * DegreeRadians * EarthRadius - tolerance);
+    if (h * h + v * v <= nearest * nearest)
+        return false;
+    const double halfDiagonal = std::sqrt(h * h + v * v) / 2;
+    const double farPole = (QuarterTurn + std::fabs(centerLat)) * DegreeRadians * EarthRadius;
+    const TSinCosDouble d = SinCosDouble(halfDiagonal / EarthRadius);
+    const double cosA = v / (2 * halfDiagonal);
+    const double m = Atan2Double(d.Sin * cosA, d.Cos) * EarthRadius;
+    return m >= farPole - tolerance;
+}
+
+// Whether two corners are one point in doubles of degrees, as the window's
+// are for a rectangle of centimetres within centimetres of a pole: its
+// polygon would fold onto itself.
+bool CornersMeet(const TCornerRing& corners) {
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+        for (std::size_t j = i + 1; j + 1 < corners.size(); ++j) {
+            // Every corner lies within half a turn of the center.
+            const double apart = std::fabs(corners[i].Lon - corners[j].Lon);
+            if (corners[i].Lat == corners[j].Lat &&
+                (apart == 0 || apart == FullTurn || std::fabs(corners[i].Lat) == QuarterTurn))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the point, its longitude taken in the ring's own turn, lies inside
+// the ring: the crossings of a ray towards the east.
+bool RingHolds(const TRing& ring, TLonLat point) {
+    double west = ring.front().Lon;
+    for (const TLonLat& p : ring)
+        west = std::min(west, p.Lon);
+    point.Lon -= FullTurn * std::floor((point.Lon - west) / FullTurn);
+    bool inside = false;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const TLonLat a = ring[i], b = ring[i + 1];
+        if ((a.Lat > point.Lat) != (b.Lat > point.Lat) &&
+            point.Lon < a.Lon + (point.Lat - a.Lat) / (b.Lat - a.Lat) * (b.Lon - a.Lon))
+            inside = !inside;
+    }
+    return inside;
 }
 
 } // namespace
@@ -471,19 +615,27 @@ void DensifyOutline(const TCornersResult& result, double toleranceMetres, TEarth
     const double h = std::fabs(result.H.value_or(0));
     const double v = std::fabs(result.V.value_or(0));
     const double centerLat = result.CenterLat.value_or(0);
+    if (h < MinOutlineExtentMetres)
+        throw ExtentTooSmall("H", h, MinOutlineExtentMetres);
+    if (v < MinOutlineExtentMetres)
+        throw ExtentTooSmall("V", v, MinOutlineExtentMetres);
     // At a pole the window's bearings have no north to count from; the
     // outline is that of a center just short of it. GeographicLib's
     // azimuths there already count from the center's meridian.
+    const bool onPole = std::fabs(centerLat) == QuarterTurn;
     const TCornerRing corners =
-        sphere && std::fabs(centerLat) == QuarterTurn
-            ? PoleCenterCorners(centerLat, result.CenterLon.value_or(0), h, v)
-            : OutlineRing(result);
+        sphere && onPole ? PoleCenterCorners(centerLat, result.CenterLon.value_or(0), h, v)
+                         : OutlineRing(result);
+    if (CornersMeet(corners))
+        throw CornersTogether();
     // The outline must hold its center: no side may stray by as much as the
     // center lies inside it.
     const double tolerance = std::min(toleranceMetres, std::min(h, v) / 4);
+    if (sphere && HoldsBothPoles(centerLat, h, v, tolerance))
+        throw BothPoles();
     // A tolerance past a quarter of the globe lets every segment through.
-    const double sinTolerance =
-        SinCos(std::min(tolerance / EarthRadius, QuarterTurn * DegreeRadians)).Sin;
+    const TSideLimits limits = {
+        SinCos(std::min(tolerance / EarthRadius, QuarterTurn * DegreeRadians)).Sin, tolerance};
     // Each point within half a turn of the one before, so that a path round
     // a pole shows as a whole turn gained or lost; the corners of any other
     // rectangle keep their longitudes as computed.
@@ -509,14 +661,21 @@ void DensifyOutline(const TCornersResult& result, double toleranceMetres, TEarth
                 to = {next, before.SinLat, before.CosLat};
             else
                 to = ArcPoint(next);
-            AppendSide(ends[i - 1], to, sinTolerance, outline);
+            AppendSide(ends[i - 1], to, limits, outline);
+            next = to.Degrees;
         } else {
             AppendGeodesicPoints(outline.back(), next, tolerance, outline);
         }
-        outline.push_back(next);
+        AddPoint(outline, next, limits);
     }
     if (std::fabs(outline.back().Lon - outline.front().Lon) > HalfTurn)
         outline = RingAroundPole(outline);
     else
         outline.back() = outline.front();
+    // Corners nearly antipodal to one another have a shorter way between
+    // them than the rectangle's side. Sides up to a quarter of a great circle
+    // long, as nearly all are, are far from that and spared the test.
+    if (!onPole && h * h + v * v > LongestUncheckedDiagonal * LongestUncheckedDiagonal &&
+        !RingHolds(outline, {result.CenterLon.value_or(0), centerLat}))
+        throw SidesTooLong();
 }

@@ -15,5 +15,6 @@ std::array<TLonLat, 4> Wgs84Corners(double lat, double lon, double h, double v);
 
 // Appends the points strictly between `from` and `to` that keep every
 // straight segment in longitude and latitude within `toleranceMetres` of the
-// geodesic from `from` to `to`; longitudes continue from `from`'s.
+// geodesic from `from` to `to`; longitudes continue from `from`'s. Throws
+// EOutlineError where the ring would grow past MaxOutlinePoints.
 void AppendGeodesicPoints(TLonLat from, TLonLat to, double toleranceMetres, TRing& ring);

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 
-// nullptr with errno set when no such file can be made. std::tmpfile() is no
-// substitute on Windows, where the C runtime makes it in the root of the
-// drive, which a user without administrator rights may not write to.
+// Made in the folder that TMPDIR names (an absolute path) or else /tmp; on
+// Windows in the user's temporary folder. nullptr with errno set when no such
+// file can be made. std::tmpfile() is no substitute: glibc's ignores TMPDIR,
+// and on Windows the C runtime makes it in the root of the drive, which a
+// user without administrator rights may not write to.
 std::FILE* OpenScratchFile();

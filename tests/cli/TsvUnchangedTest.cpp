@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -62,6 +63,10 @@ TEST(SelrectCornersCsv, GivesTheTsvTextsForEveryLineItDraws) {
             continue;
         const std::size_t line = std::stoul(fields[0]);
         ASSERT_LE(line, tsv.size());
+        // A center on a pole, where the window's corners fall together in
+        // pairs, gives the square its outline draws: SelrectCornersFaults.
+        if (std::fabs(std::strtod(fields[1].c_str(), nullptr)) == 90)
+            continue;
         const std::vector<std::string> texts = Split(tsv[line - 1], "\t");
         ASSERT_EQ(texts.size(), 9u);
         for (std::size_t i = 0; i < 8; ++i) {
