@@ -2,14 +2,13 @@
 // for scripts, one rectangle per input line.
 
 #include "CornersFormats.h"
-#include "CornersLine.h"
 #include "GreatCircle.h"
+#include "CornersLine.h"
 #include "LineError.h"
 #include "LineReader.h"
 #include "CrsError.h"
-#include "OutlineError.h"
 #include "OutputBuffer.h"
-#include "PlaneLine.h"
+#include "LineStep.h"
 #include "ProgramIo.h"
 #include "ProjDataFolder.h"
 #include "UsageText.h"
@@ -271,8 +270,15 @@ int main(int argc, char** argv) {
             return UsageError(planeProblem);
         writer->ShowPlane(options.DecimalSeparator);
     }
-    const TCornersSettings settings = {options.DecimalSeparator, writer->DrawsOutlines(),
-                                       options.Earth, writer->WritesTexts()};
+    TLineStep step;
+    step.Settings = {options.DecimalSeparator, writer->DrawsOutlines(), options.Earth,
+                     writer->WritesTexts()};
+    step.ToleranceMetres = options.ToleranceMetres;
+    if (projector) {
+        step.Projector = &*projector;
+        step.System = &*options.Crs;
+        step.PlaneOutline = writer->DrawsPlaneOutline();
+    }
     TLineReader reader(STDIN_FILENO);
     TInputLine line;
     TCornersResult result;
@@ -283,17 +289,7 @@ int main(int argc, char** argv) {
     writer->Begin(output.Text());
     while (reader.Next(line)) {
         const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
-        ComputeCornersLine(input, settings, result);
-        if (settings.ForOutline && !result.Failed() && !input.Blank()) {
-            try {
-                DensifyOutline(result, options.ToleranceMetres, options.Earth, result.Outline);
-            } catch (const EOutlineError& e) {
-                result.Error = e.Message();
-                result.Outline.clear();
-            }
-        }
-        if (projector && !input.Blank())
-            ProjectCornersLine(*projector, *options.Crs, writer->DrawsPlaneOutline(), result);
+        RunLineStep(step, input, result);
         allSucceeded = allSucceeded && !result.Failed();
         writer->Write(input, result, output.Text());
         if (result.Failed()) {

@@ -208,16 +208,21 @@ def check_bounds(tool):
 
 
 def check_tmpdir(tool):
-    """kml keeps its centers where TMPDIR points: more than fit in memory."""
+    """kml keeps its centers where TMPDIR points (the scratch file's own test
+    shows where it goes); where that folder is missing they stay in memory,
+    and either way every center is written."""
     text = "".join(f"10 20 100 100 area {i}\n" for i in range(3000))
     problems = []
     with tempfile.TemporaryDirectory() as folder:
-        for tmpdir, status in ((folder, 0), (os.path.join(folder, "missing"), 1)):
+        for tmpdir in (folder, os.path.join(folder, "missing")):
             env = dict(os.environ, TMPDIR=tmpdir)
             result = subprocess.run([tool, "--format", "kml"], input=text.encode(),
                                     capture_output=True, check=False, env=env)
-            if result.returncode != status:
+            if result.returncode != 0:
                 problems.append(f"kml with TMPDIR={tmpdir}: exit {result.returncode}")
+            points = result.stdout.count(b"<Point>")
+            if points != 3000:
+                problems.append(f"kml with TMPDIR={tmpdir}: {points} centers of 3000")
     return problems
 
 

@@ -8,7 +8,7 @@
 #include "CornersLine.h"
 #include "FuzzSupport.h"
 #include "FuzzTargets.h"
-#include "GreatCircle.h"
+#include "LineStep.h"
 #include "LineError.h"
 #include "LineReader.h"
 
@@ -85,17 +85,16 @@ TFormatRun RunFormat(const TCornersFormat& format, const std::vector<TReadLine>&
                      char separator, TEarthModel earth, double tolerance) {
     TFormatRun run;
     const std::unique_ptr<TCornersWriter> writer = format.Make();
-    const TCornersSettings settings = {separator, writer->DrawsOutlines(), earth,
-                                       writer->WritesTexts()};
+    TLineStep step;
+    step.Settings = {separator, writer->DrawsOutlines(), earth, writer->WritesTexts()};
+    step.ToleranceMetres = tolerance;
     TCornersResult result;
     std::size_t number = 0;
     writer->Begin(run.Output);
     if (const auto failure = Attempt([&] {
             for (const TReadLine& line : lines) {
                 const TCornersInput input = SplitCornersLine(++number, line.Text, line.TooLong);
-                ComputeCornersLine(input, settings, result);
-                if (settings.ForOutline && !result.Failed() && !input.Blank())
-                    DensifyOutline(result, tolerance, earth, result.Outline);
+                RunLineStep(step, input, result);
                 writer->Write(input, result, run.Output);
                 if (result.Failed())
                     AppendLineError(input.Number, result.Error, run.Errors);
