@@ -12,8 +12,12 @@ namespace {
 constexpr std::size_t MaxTempStemLength = 200;
 constexpr std::size_t RandomDigits = 16;
 constexpr std::size_t HashDigits = 16;
+constexpr std::size_t SealDigits = 16;
 constexpr wchar_t HashMark = L'~';
+constexpr wchar_t SealMark = L'-';
 constexpr std::wstring_view NewContentSuffix = L".tmp";
+// Mixed into every seal, so that a seal is not just the hash of the visible name.
+constexpr std::wstring_view SealKey = L"selrect temporary of ";
 constexpr int TempNameAttempts = 100;
 
 std::wstring HexDigits(std::uint64_t value, std::size_t count) {
@@ -66,20 +70,33 @@ std::wstring TemporaryPrefix(const std::wstring& target) {
     return L"." + stem + L".";
 }
 
-bool IsTemporaryOf(std::wstring_view entry, const std::wstring& target) {
-    const std::wstring prefix = TemporaryPrefix(target);
-    if (entry.size() != prefix.size() + RandomDigits + NewContentSuffix.size() ||
-        !entry.starts_with(prefix) || !entry.ends_with(NewContentSuffix))
-        return false;
-    const std::wstring_view digits = entry.substr(prefix.size(), RandomDigits);
-    return std::all_of(digits.begin(), digits.end(), [](wchar_t c) {
-        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f');
-    });
+// The last digits of a temporary's name: what tells a temporary this program
+// made from a person's file that happens to be named like one, which the
+// clean-up must never take.
+std::wstring Seal(const std::wstring& prefix, std::wstring_view digits) {
+    return HexDigits(NameHash(std::wstring(SealKey) + prefix + std::wstring(digits)), SealDigits);
 }
 
-std::wstring RandomSuffix() {
+bool IsTemporaryOf(std::wstring_view entry, const std::wstring& target) {
+    const std::wstring prefix = TemporaryPrefix(target);
+    if (entry.size() != prefix.size() + RandomDigits + 1 + SealDigits + NewContentSuffix.size() ||
+        !entry.starts_with(prefix) || !entry.ends_with(NewContentSuffix) ||
+        entry[prefix.size() + RandomDigits] != SealMark)
+        return false;
+    const std::wstring_view digits = entry.substr(prefix.size(), RandomDigits);
+    const bool hex = std::all_of(digits.begin(), digits.end(), [](wchar_t c) {
+        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f');
+    });
+    return hex &&
+           entry.substr(prefix.size() + RandomDigits + 1, SealDigits) == Seal(prefix, digits);
+}
+
+// ".<target>.<16 random hex digits>-<16 hex digits of their seal>.tmp"
+std::wstring TemporaryName(const std::wstring& target) {
     thread_local std::mt19937_64 generator{std::random_device{}()};
-    return HexDigits(generator(), RandomDigits);
+    const std::wstring prefix = TemporaryPrefix(target);
+    const std::wstring digits = HexDigits(generator(), RandomDigits);
+    return prefix + digits + SealMark + Seal(prefix, digits) + std::wstring(NewContentSuffix);
 }
 
 // Removes what killed saves of this target left. A live save holds its
@@ -106,8 +123,7 @@ public:
                const std::string& fileName) {
         DWORD error = ERROR_FILE_EXISTS;
         for (int attempt = 0; attempt < TempNameAttempts && error == ERROR_FILE_EXISTS; ++attempt) {
-            m_path = folder + L"\\" + TemporaryPrefix(target) + RandomSuffix() +
-                     std::wstring(NewContentSuffix);
+            m_path = folder + L"\\" + TemporaryName(target);
             m_file = THandle(::CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                            FILE_ATTRIBUTE_NORMAL, nullptr));
             error = m_file.IsOpen() ? 0 : ::GetLastError();

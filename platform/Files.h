@@ -80,11 +80,13 @@ std::string ReadFileStart(const std::string& fileName, std::size_t maxCount);
 //   failure.
 //
 // On Windows:
-// - The new content goes to a named ".<name>.<16 hex digits>.tmp" in the
-//   target's folder, is flushed to the disk and put in the target's place by
-//   ReplaceFileW, which gives it the old file's attributes and access rights,
-//   or by MoveFileExW where there was no file. Temporaries a killed save left
-//   are removed by the next save of the same target.
+// - The new content goes to a named ".<name>.<16 hex digits>-<16 hex
+//   digits>.tmp" in the target's folder, is flushed to the disk and put in
+//   the target's place by ReplaceFileW, which gives it the old file's
+//   attributes and access rights, or by MoveFileExW where there was no file.
+//   Temporaries a killed save left are removed by the next save of the same
+//   target: only names whose last digits are the seal of the first, never a
+//   person's file named like one.
 // - The old file is held open for writing, other writers shut out, while the
 //   new content is written: a file we may not write is not replaced, and one
 //   that another program holds open without sharing is waited for up to a

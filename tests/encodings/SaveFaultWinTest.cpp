@@ -203,3 +203,28 @@ TEST(ReplaceFile, WindowsFaultsKeepTheOldBytesAndGiveTheSystemsReason) {
 }
 
 } // namespace
+
+// Regression: the next save's clean-up removed a person's file named like a
+// temporary, and an earlier version's hidden copy. Only what a save sealed
+// goes, so a save leaves both alone.
+TEST(ReplaceFile, CleanUpLeavesFilesNamedLikeTemporaries) {
+    const TTempFolder folder;
+    const std::string file = folder.Path("area.kml");
+    WriteFileBytes(file, "old");
+    const std::string kept[] = {
+        ".area.kml.0123456789abcdef.tmp",
+        ".area.kml.0123456789abcdef.bak",
+        ".area.kml.0123456789abcdef-0123456789abcdef.tmp",
+        "area.kml.bak",
+    };
+    for (const std::string& name : kept)
+        WriteFileBytes(folder.Path(name), "a person's file " + name);
+
+    ReplaceFile(file, "new");
+
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    for (const std::string& name : kept) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadFileBytes(folder.Path(name)), "a person's file " + name);
+    }
+}
