@@ -1,5 +1,7 @@
 #include "Wgs84Corners.h"
 
+#include "AngleUnits.h"
+#include "GeodesicRectangle.h"
 #include "GreatCircle.h"
 #include "OutlineError.h"
 
@@ -14,9 +16,6 @@ namespace {
 using GeographicLib::Geodesic;
 using GeographicLib::GeodesicLine;
 
-constexpr double HalfTurn = 180;
-constexpr double FullTurn = 360;
-constexpr double DegreesPerRadian = HalfTurn / 3.14159265358979323846;
 // Halving goes on while a segment strays. Near a pole, where a straight line
 // in longitude sweeps through half a turn within metres, segments must come
 // down to about the geometric mean of the tolerance and the distance from
@@ -84,18 +83,10 @@ void AppendBetween(const GeodesicLine& line, double s0, double s1, TLonLat a, TL
 } // namespace
 
 std::array<TLonLat, 4> Wgs84Corners(double lat, double lon, double h, double v) {
-    const Geodesic& earth = Geodesic::WGS84();
-    const double distance = std::hypot(h, v) / 2;
-    const double a = std::atan2(h, v) * DegreesPerRadian;
-    // LT, LD, RT, RD: north-west, south-west, north-east, south-east.
-    const double azimuths[] = {FullTurn - a, HalfTurn + a, a, HalfTurn - a};
+    const auto points = GeodesicRectangle({lat, lon}, h, v);
     std::array<TLonLat, 4> corners{};
-    // Longitudes unrolled from the center's, as the sphere's corners are.
-    constexpr unsigned mask = Geodesic::LATITUDE | Geodesic::LONGITUDE | Geodesic::LONG_UNROLL;
-    double unused = 0;
     for (std::size_t i = 0; i < corners.size(); ++i)
-        earth.GenDirect(lat, lon, azimuths[i], false, distance, mask, corners[i].Lat,
-                        corners[i].Lon, unused, unused, unused, unused, unused, unused);
+        corners[i] = {points[i].Lon, points[i].Lat};
     return corners;
 }
 
