@@ -28,6 +28,10 @@ constexpr std::size_t MaxInputBytes = 60000;
 constexpr double Tolerances[] = {1, 20};
 constexpr std::size_t TsvTabs = 8;
 constexpr std::size_t CsvColumns = 24;
+// With --crs: the zone and the four corners' X and Y in tsv; the system,
+// zone, accuracy and five points' X and Y in csv.
+constexpr std::size_t PlaneTsvTabs = 9;
+constexpr std::size_t PlaneCsvColumns = 13;
 constexpr std::size_t CsvLineColumn = 0;
 
 struct TLineOutcome {
@@ -81,13 +85,31 @@ std::vector<TReadLine> ReadLines(const std::string& bytes) {
 }
 
 // The tool's main loop with one writer, its output kept whole.
+// The plane system of --crs, made once for the whole run as the tool makes it.
+TPlaneProjector& Projector() {
+    static TPlaneProjector projector;
+    return projector;
+}
+
+const TSystemName& PlaneSystem() {
+    static const TSystemName system = ParseSystemName("sk42");
+    return system;
+}
+
 TFormatRun RunFormat(const TCornersFormat& format, const std::vector<TReadLine>& lines,
-                     char separator, TEarthModel earth, double tolerance) {
+                     char separator, TEarthModel earth, double tolerance, bool plane) {
     TFormatRun run;
     const std::unique_ptr<TCornersWriter> writer = format.Make();
+    if (plane)
+        writer->ShowPlane(separator);
     TLineStep step;
     step.Settings = {separator, writer->DrawsOutlines(), earth, writer->WritesTexts()};
     step.ToleranceMetres = tolerance;
+    if (plane) {
+        step.Projector = &Projector();
+        step.System = &PlaneSystem();
+        step.PlaneOutline = writer->DrawsPlaneOutline();
+    }
     TCornersResult result;
     std::size_t number = 0;
     writer->Begin(run.Output);
@@ -149,7 +171,8 @@ void CheckErrors(const TFormatRun& run) {
         FailProperty("standard error is not one line per failed line", Printable(run.Errors));
 }
 
-void CheckTsv(const TFormatRun& run) {
+void CheckTsv(const TFormatRun& run, bool plane) {
+    const std::size_t tabs = TsvTabs + (plane ? PlaneTsvTabs : 0);
     const std::vector<std::string_view> rows = Lines(run.Output, "\n");
     if (rows.size() != run.Lines.size())
         FailProperty("tsv: not one output line per input line", Printable(run.Output));
@@ -160,8 +183,8 @@ void CheckTsv(const TFormatRun& run) {
                 FailProperty("tsv: a blank line gives text", Printable(rows[i]));
             continue;
         }
-        if (static_cast<std::size_t>(std::count(rows[i].begin(), rows[i].end(), '\t')) != TsvTabs)
-            FailProperty("tsv: not nine fields", Printable(rows[i]));
+        if (static_cast<std::size_t>(std::count(rows[i].begin(), rows[i].end(), '\t')) != tabs)
+            FailProperty("tsv: not its fields", Printable(rows[i]));
         if (rows[i].substr(rows[i].rfind('\t') + 1) != line.Error)
             FailProperty("tsv: the error column is not the message", Printable(rows[i]));
     }
@@ -204,7 +227,8 @@ std::vector<std::string> CsvFields(std::string_view row) {
     return fields;
 }
 
-void CheckCsv(const TFormatRun& run) {
+void CheckCsv(const TFormatRun& run, bool plane) {
+    const std::size_t columns = CsvColumns + (plane ? PlaneCsvColumns : 0);
     const std::vector<std::string_view> rows = Lines(run.Output, "\r\n");
     std::vector<const TLineOutcome*> written;
     for (const TLineOutcome& line : run.Lines)
@@ -214,7 +238,7 @@ void CheckCsv(const TFormatRun& run) {
         FailProperty("csv: not a header and a row per non-blank line", Printable(run.Output));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::vector<std::string> fields = CsvFields(rows[i]);
-        if (fields.size() != CsvColumns)
+        if (fields.size() != columns)
             FailProperty("csv: a row without its columns", Printable(rows[i]));
         if (i == 0)
             continue;
@@ -291,7 +315,10 @@ int FuzzCornerLine(const std::uint8_t* data, std::size_t size) {
     TFuzzInput input(data, size);
     const std::uint8_t options = input.TakeByte();
     const char separator = (options & 1) != 0 ? ',' : '.';
-    const TEarthModel earth = (options & 2) != 0 ? TEarthModel::Wgs84 : TEarthModel::Sphere;
+    // --crs computes on WGS 84, as the tool does.
+    const bool plane = (options & 8) != 0;
+    const TEarthModel earth =
+        (options & 2) != 0 || plane ? TEarthModel::Wgs84 : TEarthModel::Sphere;
     const double tolerance = Tolerances[(options >> 2) & 1];
     std::string bytes = input.TakeRest();
     bytes.resize(std::min(bytes.size(), MaxInputBytes));
@@ -301,15 +328,17 @@ int FuzzCornerLine(const std::uint8_t* data, std::size_t size) {
     std::vector<TFormatRun> runs;
     runs.reserve(CornersFormats().size());
     for (const TCornersFormat& format : CornersFormats()) {
+        if (plane && !format.Make()->TakesPlane())
+            continue;
         const TFormatRun& run =
-            runs.emplace_back(RunFormat(format, lines, separator, earth, tolerance));
+            runs.emplace_back(RunFormat(format, lines, separator, earth, tolerance, plane));
         CheckErrors(run);
         if (format.Name == "tsv")
-            CheckTsv(run);
+            CheckTsv(run, plane);
         else if (format.Name == "wkt")
             CheckWkt(run);
         else if (format.Name == "csv")
-            CheckCsv(run);
+            CheckCsv(run, plane);
         else if (format.Name == "geojson")
             CheckGeoJson(run);
         else if (format.Name == "kml")
