@@ -34,6 +34,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import kml_expect  # noqa: E402
+from crs_dialog import session_crs_dialog  # noqa: E402
 from save_interrupt import session_interrupted_save  # noqa: E402
 from wine import Wine, find_loader, windows_path  # noqa: E402
 from xsession import (STEP_TIMEOUT, SKIP, SessionError, XServer, make_workdir,  # noqa: E402
@@ -723,6 +724,7 @@ SESSIONS = {
     "keyboard-only": session_keyboard_only,
     "scaled-screen": session_scaled_screen,
     "interrupted-save": session_interrupted_save,
+    "crs-dialog": session_crs_dialog,
 }
 
 # Sessions of the Windows build under Wine beside the Linux build; run only

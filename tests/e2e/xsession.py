@@ -288,6 +288,17 @@ class XServer:
         finally:
             stop_owner(owner)
 
+    def copy_by(self, action, timeout=10):
+        """Runs `action` (a key or click that copies); returns the text it put
+        on the clipboard."""
+        owner = self._own_selection("clipboard", SELECTION_MARKER)
+        try:
+            action()
+            return wait_until("the clipboard to change",
+                              lambda: self._changed_selection("clipboard"), timeout)[1]
+        finally:
+            stop_owner(owner)
+
     def _own_selection(self, selection, text):
         owner = subprocess.Popen(["xclip", "-quiet", "-selection", selection, "-i"],
                                  env=self.env(), stdin=subprocess.PIPE,

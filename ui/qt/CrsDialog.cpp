@@ -109,6 +109,8 @@ TCrsDialog::TCrsDialog(QWidget* parent, const TCrsRequest& request, char decimal
     m_table = new QTableWidget(TableRows, TableColumns, this);
     m_table->setObjectName(QStringLiteral("CornerTable"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves on to the buttons, as in the rest of the dialog, not from cell to cell.
+    m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_copy = new QPushButton(QStringLiteral("Копировать"), this);
