@@ -127,6 +127,12 @@ compare_corners() {
   python3 scripts/corners-inputs.py 20261217 20000 >"$work/random.txt"
   python3 scripts/corners-inputs.py 20261218 5000 1e5 >"$work/random-100km.txt"
   python3 scripts/corners-inputs.py 20261219 500 >"$work/random-500.txt"
+  # Centers over Russia's Gauss-Krueger zones, for --crs: PROJ's numbers come
+  # through each system's own trigonometry, and the millimetres they are
+  # written to are the same.
+  awk 'BEGIN { srand(20261220); for (i = 0; i < 2000; i++)
+    printf "%.6f %.6f %d %d\n", 42 + rand() * 35, 20 + rand() * 160, 1 + int(rand() * 20000),
+           1 + int(rand() * 20000) }' >"$work/russia.txt"
   local failed=0 runs=0 lines=0 input format options
   while read -r input format options; do
     # shellcheck disable=SC2086 # the options are words
@@ -157,6 +163,10 @@ random-100km.txt geojson
 random-100km.txt kml
 random-100km.txt tsv --ellipsoid wgs84
 random-500.txt wkt --tolerance 1000
+russia.txt csv --crs sk42
+russia.txt tsv --crs gsk2011
+russia.txt wkt --crs sk95
+random-500.txt tsv --crs utm
 RUNS
   rm -f "$work"/out.* "$work"/err.*
   [ "$failed" -eq 0 ] || return 1

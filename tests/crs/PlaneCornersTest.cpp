@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -195,3 +196,31 @@ TEST(TPlaneProjector, AgreesWithCs2csInEveryZone) {
     }
 }
 #endif
+
+// The same transformation on every system the programs run on: PROJ takes
+// its trigonometry from each system's C library, and the numbers must still
+// agree far below the millimetre they are written to.
+TEST(TPlaneProjector, GivesTheSameNumbersOnEverySystem) {
+    std::ifstream reference(SELRECT_PLANE_REFERENCE);
+    ASSERT_TRUE(reference) << SELRECT_PLANE_REFERENCE;
+    constexpr double Micrometre = 1e-6;
+    TPlaneProjector projector;
+    std::string line;
+    int compared = 0;
+    while (std::getline(reference, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string system;
+        double lat = 0, lon = 0, north = 0, east = 0;
+        ASSERT_TRUE(fields >> system >> lat >> lon >> north >> east) << line;
+        SCOPED_TRACE(line);
+        const TPlaneRectangle r =
+            projector.Project(ParseSystemName(system), Around(lat, lon, 1e-4));
+        const TPlanePoint& centre = r.Points[static_cast<std::size_t>(TPointIndex::Centre)];
+        EXPECT_NEAR(centre.North, north, Micrometre);
+        EXPECT_NEAR(centre.East, east, Micrometre);
+        ++compared;
+    }
+    EXPECT_GE(compared, 30);
+}

@@ -1,6 +1,7 @@
 // The coordinate-systems dialog on real widgets, opened from the window by
 // keyboard as a person opens it, with the program's own settings in a
-// folder of the test's.
+// folder of the test's. The end-to-end session opens it in the program
+// itself, with its settings where the program keeps them.
 
 #include "CrsDialog.h"
 #include "FileNameText.h"
@@ -22,26 +23,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
 
 using C = TControlId;
 
-// Where QStandardPaths finds the settings folder on Linux; Windows keeps the
-// user's own profile, which the suite under Wine has to itself.
+// The dialog as the window opens it, with the program's settings in a
+// folder of the test's own: the user's real settings stay untouched, and
+// every test starts as a first run.
 class TSettingsHome {
 public:
-    TSettingsHome() : m_old(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(m_folder.Path("config")));
+    explicit TSettingsHome(TQtWindowDriver& w) {
+        const QString path = FileNameFromBytes(SettingsFile());
+        w.Window().Toolkit().SetCrsDialog([path](QWidget& window, const TCrsRequest& request) {
+            TCrsDialog dialog(&window, request, request.DecimalSeparator, path);
+            dialog.exec();
+        });
     }
-    ~TSettingsHome() { qputenv("XDG_CONFIG_HOME", m_old); }
-    std::string SettingsFile() const { return FileNameToBytes(TCrsDialog::DefaultSettingsPath()); }
+    std::string SettingsFile() const { return m_folder.Path("crs.conf"); }
 
 private:
     TTempFolder m_folder;
-    QByteArray m_old;
 };
 
 QString Cell(const TCrsDialog& dialog, int row, int column) {
@@ -82,8 +85,8 @@ void OpenByKeyboard(TQtWindowDriver& w, std::function<void(TCrsDialog&)> inspect
 } // namespace
 
 TEST(CrsDialogOnWidgets, ChoosesBySystemListAndCopiesWhatASpreadsheetPastes) {
-    const TSettingsHome home;
     TQtWindowDriver w({',', '\xA0'});
+    const TSettingsHome home(w);
     TypeMoscow(w);
     OpenByKeyboard(w, [](TCrsDialog& dialog) {
         // A first run opens on СК-42.
@@ -112,8 +115,8 @@ TEST(CrsDialogOnWidgets, ChoosesBySystemListAndCopiesWhatASpreadsheetPastes) {
 }
 
 TEST(CrsDialogOnWidgets, TakesADefinitionTypedByTheUserAndSaysWhyOneIsRefused) {
-    const TSettingsHome home;
     TQtWindowDriver w({',', '\xA0'});
+    const TSettingsHome home(w);
     TypeMoscow(w);
     OpenByKeyboard(w, [](TCrsDialog& dialog) {
         dialog.SystemList()->setCurrentIndex(static_cast<int>(OwnChoice));
@@ -138,8 +141,8 @@ TEST(CrsDialogOnWidgets, TakesADefinitionTypedByTheUserAndSaysWhyOneIsRefused) {
 }
 
 TEST(CrsDialogOnWidgets, SaysInItselfThatTheStartCentreLiesOutsideTheZones) {
-    const TSettingsHome home;
     TQtWindowDriver w({',', '\xA0'});
+    const TSettingsHome home(w);
     OpenByKeyboard(w, [](TCrsDialog& dialog) {
         EXPECT_EQ(dialog.ProblemLine()->text(),
                   "the centre is outside the zones of СК-42 (18° E – 168° W)");
