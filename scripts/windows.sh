@@ -140,9 +140,22 @@ compare_corners() {
     # shellcheck disable=SC2086
     "$WINE" "$build/cli/selrect-corners.exe" --format "$format" $options <"$work/$input" \
       >"$work/out.win" 2>"$work/err.win" || true
-    if ! cmp -s "$work/out.linux" "$work/out.win" || ! cmp -s "$work/err.linux" "$work/err.win"; then
+    # With --crs the corners are WGS 84's, whose degrees in csv and whose
+    # plane numbers go through each system's trigonometry: there the numbers
+    # are held to a micrometre, everything else to the byte.
+    local same=1
+    rm -f "$work/numbers"
+    case " $options " in
+    *" --crs "*)
+      python3 scripts/compare-numbers.py "$work/out.linux" "$work/out.win" 1e-6 >"$work/numbers" ||
+        same=0
+      ;;
+    *) cmp -s "$work/out.linux" "$work/out.win" || same=0 ;;
+    esac
+    if [ "$same" -eq 0 ] || ! cmp -s "$work/err.linux" "$work/err.win"; then
       echo "selrect-corners.exe --format $format $options differs from Linux on $input:" >&2
       cmp "$work/out.linux" "$work/out.win" >&2 || true
+      [ ! -s "$work/numbers" ] || cat "$work/numbers" >&2
       cmp "$work/err.linux" "$work/err.win" >&2 || true
       head -c 10M "$work/out.linux" >"$work/$input.$format.linux"
       head -c 10M "$work/out.win" >"$work/$input.$format.win"
@@ -168,10 +181,10 @@ russia.txt tsv --crs gsk2011
 russia.txt wkt --crs sk95
 random-500.txt tsv --crs utm
 RUNS
-  rm -f "$work"/out.* "$work"/err.*
+  rm -f "$work"/out.* "$work"/err.* "$work/numbers"
   [ "$failed" -eq 0 ] || return 1
   echo "selrect-corners.exe: the same bytes as on Linux, standard output and standard error," \
-    "in $runs runs of $lines lines in all"
+    "in $runs runs of $lines lines in all (with --crs the numbers within 1e-6)"
 }
 
 # What only selrect-corners.exe meets: arguments outside the 8-bit code page,

@@ -123,8 +123,22 @@ std::optional<QString> RunSaveDialog(QWidget& window, const QString& initialPath
     // matches *.kml.
     dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails |
                       QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    // A name of nothing but quotes leaves the dialog nothing to accept: it
+    // would just stay open. Return with a quote in the name ends it here, and
+    // the person reads why.
+    std::optional<QString> quoted;
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(name, &QLineEdit::returnPressed, &dialog, [&dialog, name, &quoted] {
+            if (name->text().contains(u'"')) {
+                quoted = name->text();
+                dialog.reject();
+            }
+        });
+    if (dialog.exec() != QDialog::Accepted) {
+        if (quoted)
+            Refuse(*quoted, QuotedNameReason);
         return std::nullopt;
+    }
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return std::nullopt;

@@ -100,6 +100,18 @@ TEST(SaveDialog, NameWithADoubleQuoteIsRefusedAndTouchesNoFile) {
     }
 }
 
+// Regression: a name of a lone quote left the dialog open with no word why.
+TEST(SaveDialog, ALoneQuoteIsRefusedWithItsReason) {
+    const TTempFolder folder;
+    TRealDialogWindow window;
+    ASSERT_EQ(window.SaveTyping(folder.Path("area")), std::vector<std::string>{});
+    const TFolderSnapshot before = Snapshot(folder.Root());
+    EXPECT_EQ(window.SaveTyping("\""),
+              std::vector<std::string>{"Cannot create file \": a double quote in the name would "
+                                       "make the dialog save another file."});
+    EXPECT_EQ(Changes(before, Snapshot(folder.Root())), std::vector<std::string>{});
+}
+
 struct TChosenRow {
     const char* Typed;
     const char* Chosen;
