@@ -29,21 +29,6 @@ struct TCsvRow {
     }
 };
 
-// Splits at commas outside quotes.
-std::vector<std::string> CsvFields(const std::string& row) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (const char c : row) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
-}
-
 struct TCs2csCase {
     std::string System;
     double Lat, Lon;

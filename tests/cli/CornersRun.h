@@ -15,3 +15,6 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
 // Expects `actual` to be `expected` byte for byte, line by line, so that a
 // difference names the first line where it is.
 void ExpectSameLines(const std::string& actual, const std::string& expected);
+
+// One CSV row's fields, quotes undone (a doubled quote is one quote).
+std::vector<std::string> CsvFields(const std::string& row);

@@ -63,20 +63,6 @@ double Distance(const TPoint3& p, const TPoint3& a, const TPoint3& b) {
     return std::sqrt(d2);
 }
 
-std::vector<std::string> CsvFields(const std::string& row) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (const char c : row) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == ',' && !quoted)
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    }
-    return fields;
-}
-
 bool SamePoint(TLonLatPoint a, TLonLatPoint b) {
     return a.Lat == b.Lat && std::remainder(a.Lon - b.Lon, 360) == 0;
 }

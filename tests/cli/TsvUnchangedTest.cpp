@@ -29,26 +29,6 @@ TEST(SelrectCornersTsv, KeepsTheTextsOfEveryLineItAcceptedBefore) {
     ExpectSameLines(run.Out, expected);
 }
 
-// One CSV row's fields, quotes undone.
-std::vector<std::string> CsvFields(const std::string& row) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const char c = row[i];
-        if (quoted && c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
-            fields.back() += '"';
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ',' && !quoted) {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
 // The outline formats compute each corner once and format its texts from the
 // values they keep; the texts must still be the window's, as tsv gives them,
 // and each number must format to its text.
