@@ -1,27 +1,18 @@
 #include "PlaneLine.h"
 
 #include "CrsError.h"
-
-#include <charconv>
-#include <cmath>
-
-namespace {
-
-constexpr double MillimetresPerMetre = 1000;
-constexpr int MillimetreDecimals = 3;
-
-} // namespace
-
-double ToMillimetre(double metres) {
-    return std::round(metres * MillimetresPerMetre) / MillimetresPerMetre;
-}
+#include "PlaneNumbers.h"
 
 void ProjectCornersLine(TPlaneProjector& projector, const TSystemName& system, bool withOutline,
                         TCornersResult& result) {
     result.Projected = false;
     result.PlaneOutline.clear();
-    if (result.Failed() || result.DegreeCount < CornerFieldCount || !result.CenterLat ||
-        !result.CenterLon) {
+    if (result.Failed())
+        return;
+    // Every line that did not fail has all its corners; were one missing, its
+    // columns would be empty with nothing said.
+    if (result.DegreeCount < CornerFieldCount || !result.CenterLat || !result.CenterLon) {
+        result.Error = "the corners could not be computed for the coordinate system";
         return;
     }
     // Degrees hold LTLat LTLon LDLat LDLon RTLat RTLon RDLat RDLon.
@@ -50,29 +41,13 @@ void ProjectCornersLine(TPlaneProjector& projector, const TSystemName& system, b
     }
 }
 
-void AppendMillimetres(std::string& output, double metres, char decimalSeparator) {
-    char text[64];
-    double value = ToMillimetre(metres);
-    if (value == 0) {
-        value = 0; // -0 would be written "-0.000"
-    }
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, MillimetreDecimals)
-            .ptr;
-    const std::size_t start = output.size();
-    output.append(text, end);
-    if (const auto point = output.find('.', start); point != std::string::npos) {
-        output[point] = decimalSeparator;
-    }
-}
-
 void AppendPlaneCorners(std::string& output, const TPlaneRectangle& plane, char separator,
                         char decimalSeparator, bool withCenter) {
     const std::size_t count = withCenter ? RectanglePoints : RectanglePoints - 1;
     for (std::size_t i = 0; i < count; ++i) {
         output += separator;
-        AppendMillimetres(output, plane.Points[i].North, decimalSeparator);
+        output += MetresText(plane.Points[i].North, decimalSeparator);
         output += separator;
-        AppendMillimetres(output, plane.Points[i].East, decimalSeparator);
+        output += MetresText(plane.Points[i].East, decimalSeparator);
     }
 }

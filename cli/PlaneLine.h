@@ -14,13 +14,6 @@
 void ProjectCornersLine(TPlaneProjector& projector, const TSystemName& system, bool withOutline,
                         TCornersResult& result);
 
-// A plane coordinate as the formats write it: metres to the millimetre.
-double ToMillimetre(double metres);
-
-// "6181691.999" with `decimalSeparator` for the point: three decimals, no
-// exponent, no "-0.000".
-void AppendMillimetres(std::string& output, double metres, char decimalSeparator);
-
 // Each corner's northing and easting in the order LT, LD, RT, RD (then the
 // center's with `withCenter`), `separator` before each.
 void AppendPlaneCorners(std::string& output, const TPlaneRectangle& plane, char separator,

@@ -7,13 +7,32 @@
 #include <proj.h>
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <limits>
+
+namespace {
+
+// An area of use in degrees; west greater than east across the antimeridian.
+// Unknown, it holds every point.
+struct TArea {
+    bool Known = false;
+    double West = 0, South = 0, East = 0, North = 0;
+
+    bool Holds(const TGeoPoint& point) const {
+        if (!Known)
+            return true;
+        const double lon = NormalizedLongitude(point.Lon);
+        const bool inLon =
+            West <= East ? (lon >= West && lon <= East) : (lon >= West || lon <= East);
+        return inLon && point.Lat >= South && point.Lat <= North;
+    }
+};
+
+} // namespace
 
 struct TCandidate {
     TProjObject Operation; // normalised: longitude, latitude in; east, north out
-    bool HasArea = false;
-    double West = 0, South = 0, East = 0, North = 0;
+    TArea Area;
     std::string Name;
     double Accuracy = -1;
     bool DatumShift = false;
@@ -24,8 +43,7 @@ struct TPlaneProjector::TTarget {
     std::string Code;
     std::string Name;
     bool Geographic = false;
-    bool HasArea = false;
-    double West = 0, South = 0, East = 0, North = 0;
+    TArea Area;
     std::string AreaName;
     std::vector<std::unique_ptr<TCandidate>> Candidates;
 };
@@ -35,11 +53,16 @@ namespace {
 constexpr std::string_view InversePrefix = "Inverse of ";
 // PROJ marks an unknown bound of an area of use so.
 constexpr double UnknownBound = -1000;
+// A point in a message: a micrometre of a degree, about 0.1 m.
+constexpr int DegreeDecimals = 6;
 
+// Not snprintf: the window runs in the user's locale, whose decimal comma
+// would come into the message.
 std::string Degrees(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return text;
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, DegreeDecimals);
+    return std::string(text, result.ptr);
 }
 
 std::string PointText(const TGeoPoint& point) {
@@ -50,27 +73,17 @@ bool IsGeographicType(PJ_TYPE type) {
     return type == PJ_TYPE_GEOGRAPHIC_2D_CRS || type == PJ_TYPE_GEOGRAPHIC_3D_CRS;
 }
 
-bool Holds(bool hasArea, double west, double south, double east, double north,
-           const TGeoPoint& point) {
-    if (!hasArea) {
-        return true;
-    }
-    const double lon = NormalizedLongitude(point.Lon);
-    const bool inLon = west <= east ? (lon >= west && lon <= east) : (lon >= west || lon <= east);
-    return inLon && point.Lat >= south && point.Lat <= north;
-}
-
-bool AreaOf(PJ_CONTEXT* context, const PJ* object, double& west, double& south, double& east,
-            double& north, std::string* name) {
+TArea AreaOf(PJ_CONTEXT* context, const PJ* object, std::string* name) {
+    TArea area;
     const char* areaName = nullptr;
-    if (proj_get_area_of_use(context, object, &west, &south, &east, &north, &areaName) == 0 ||
-        west == UnknownBound) {
-        return false;
-    }
-    if (name != nullptr && areaName != nullptr) {
+    if (proj_get_area_of_use(context, object, &area.West, &area.South, &area.East, &area.North,
+                             &areaName) == 0 ||
+        area.West == UnknownBound)
+        return {};
+    area.Known = true;
+    if (name != nullptr && areaName != nullptr)
         *name = areaName;
-    }
-    return true;
+    return area;
 }
 
 // Users ask which datum shift their corners went through, not for PROJ's
@@ -116,8 +129,7 @@ const TCandidate* Best(const std::vector<std::unique_ptr<TCandidate>>& candidate
         bool holds = true;
         for (std::size_t i = 0; i < points.size() && holds; ++i) {
             if (wholeRectangle || i == static_cast<std::size_t>(TPointIndex::Centre)) {
-                holds = Holds(candidate->HasArea, candidate->West, candidate->South,
-                              candidate->East, candidate->North, points[i]);
+                holds = candidate->Area.Holds(points[i]);
             }
         }
         if (holds && (best == nullptr || rank(*candidate) < rank(*best))) {
@@ -164,8 +176,7 @@ TPlaneProjector::TTarget& TPlaneProjector::Target(const std::string& definition,
     if (const char* authority = proj_get_id_auth_name(target->Crs.get(), 0)) {
         target->Code = std::string(authority) + ":" + proj_get_id_code(target->Crs.get(), 0);
     }
-    target->HasArea = AreaOf(context, target->Crs.get(), target->West, target->South, target->East,
-                             target->North, &target->AreaName);
+    target->Area = AreaOf(context, target->Crs.get(), &target->AreaName);
 
     PJ_OPERATION_FACTORY_CONTEXT* factory = proj_create_operation_factory_context(context, nullptr);
     // An operation whose grid is not installed would fail at the first point.
@@ -186,8 +197,7 @@ TPlaneProjector::TTarget& TPlaneProjector::Target(const std::string& definition,
         if (!candidate->Operation) {
             continue;
         }
-        candidate->HasArea = AreaOf(context, operation.get(), candidate->West, candidate->South,
-                                    candidate->East, candidate->North, nullptr);
+        candidate->Area = AreaOf(context, operation.get(), nullptr);
         NameDatumShift(context, operation.get(), *candidate);
         target->Candidates.push_back(std::move(candidate));
     }
@@ -213,7 +223,7 @@ TPlaneRectangle TPlaneProjector::Project(const TSystemName& system,
         label += " (" + resolved.Definition + ")";
     }
     TTarget& target = Target(resolved.Definition, label);
-    if (!Holds(target.HasArea, target.West, target.South, target.East, target.North, centre)) {
+    if (!target.Area.Holds(centre)) {
         throw ECrsError("the centre " + PointText(centre) + " is outside the area of " + label +
                         (target.AreaName.empty() ? "" : " (" + target.AreaName + ")"));
     }
@@ -225,7 +235,7 @@ TPlaneRectangle TPlaneProjector::Project(const TSystemName& system,
         throw ECrsError("no transformation from WGS 84 to " + label + " covers the centre " +
                         PointText(centre));
     }
-    m_lastUsed = const_cast<TCandidate*>(chosen);
+    m_lastUsed = chosen;
     m_lastLabel = label;
 
     TPlaneRectangle result;

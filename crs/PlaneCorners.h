@@ -76,6 +76,6 @@ private:
     TProjContext m_context;
     TProjObject m_wgs84;
     std::map<std::string, std::unique_ptr<TTarget>> m_targets;
-    struct TCandidate* m_lastUsed = nullptr;
+    const struct TCandidate* m_lastUsed = nullptr;
     std::string m_lastLabel;
 };

@@ -26,8 +26,8 @@ std::string ZoneSpan(const TZoneFamily& family) {
 } // namespace
 
 int SixDegreeZoneFromGreenwich(double lon) {
-    const double east = NormalizedLongitude(lon) < 0 ? NormalizedLongitude(lon) + FullTurn
-                                                     : NormalizedLongitude(lon);
+    const double normal = NormalizedLongitude(lon);
+    const double east = normal < 0 ? normal + FullTurn : normal;
     const int zone = static_cast<int>(std::floor(east / ZoneWidth)) + 1;
     return zone > ZoneCount ? ZoneCount : zone;
 }

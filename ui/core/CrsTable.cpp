@@ -1,14 +1,19 @@
 #include "CrsTable.h"
 
-#include <charconv>
+#include "NumberText.h"
+#include "PlaneNumbers.h"
+
 #include <cmath>
 #include <string_view>
 
 namespace {
 
-constexpr int MetreDecimals = 3;
 // 1e-8 degree is about a millimetre on the ground.
 constexpr int DegreeDecimals = 8;
+// Every digit of the degrees, and no exponent.
+constexpr int AllDigits = 18;
+// The digits a double holds for certain: PROJ's 0.1 m stays "0.1".
+constexpr int AccuracyDigits = 15;
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr std::string_view CsvLineEnd = "\r\n";
 
@@ -27,30 +32,6 @@ constexpr std::array<TWordSwap, 4> DatumWords = {{
     {"GSK-2011", "ГСК-2011"},
     {" to ", " → "},
 }};
-
-std::string Fixed(double value, int decimals, char decimalSeparator) {
-    char text[64];
-    const auto result =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    std::string out(text, result.ptr);
-    if (out.starts_with('-') && out.find_first_not_of("-0.") == std::string::npos) {
-        out.erase(0, 1); // no "-0.000" for a value that rounds to zero
-    }
-    if (const auto point = out.find('.'); point != std::string::npos) {
-        out[point] = decimalSeparator;
-    }
-    return out;
-}
-
-std::string Shortest(double value, char decimalSeparator) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    std::string out(text, result.ptr);
-    if (const auto point = out.find('.'); point != std::string::npos) {
-        out[point] = decimalSeparator;
-    }
-    return out;
-}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -82,7 +63,8 @@ std::string OperationInWords(const TSystemReport& system, char decimalSeparator)
     if (system.AccuracyMetres < 0) {
         return words + ", точность не указана";
     }
-    return words + ", точность " + Shortest(system.AccuracyMetres, decimalSeparator) + " м";
+    return words + ", точность " +
+           FormatGeneral(system.AccuracyMetres, AccuracyDigits, decimalSeparator) + " м";
 }
 
 TCrsTable BuildCrsTable(const TPlaneRectangle& rectangle, char decimalSeparator) {
@@ -90,12 +72,14 @@ TCrsTable BuildCrsTable(const TPlaneRectangle& rectangle, char decimalSeparator)
     const TSystemReport& system = rectangle.System;
     table.Header = system.Geographic ? TCrsRow{"Точка", "Широта, °", "Долгота, °"}
                                      : TCrsRow{"Точка", "X (север, м)", "Y (восток, м)"};
-    const int decimals = system.Geographic ? DegreeDecimals : MetreDecimals;
     for (std::size_t i = 0; i < RectanglePoints; ++i) {
         const TPlanePoint& point = rectangle.Points[i];
-        table.Rows.push_back({std::string(PointNames[i]),
-                              Fixed(point.North, decimals, decimalSeparator),
-                              Fixed(point.East, decimals, decimalSeparator)});
+        const auto text = [&](double value) {
+            return system.Geographic
+                       ? FormatFixed(value, AllDigits, DegreeDecimals, decimalSeparator)
+                       : MetresText(value, decimalSeparator);
+        };
+        table.Rows.push_back({std::string(PointNames[i]), text(point.North), text(point.East)});
     }
     table.System = system.Code.empty() ? system.Name : system.Code + " — " + system.Name;
     if (system.Zone != 0) {

@@ -1,5 +1,6 @@
 #include "CrsDialog.h"
 
+#include "CodePage.h"
 #include "Compatibility.h"
 #include "Errors.h"
 #include "FileNameText.h"
@@ -10,7 +11,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,27 +31,9 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The same dialog as the KML's, with its checks of the typed name.
 std::optional<QString> AskCsvWithQtDialog(QWidget& parent) {
-    KeepNoSettings();
-    QFileDialog dialog(&parent, QString(),
-                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       QStringLiteral("CSV (*.csv)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
-#ifndef _WIN32
-    options |= QFileDialog::DontUseNativeDialog;
-#endif
-    dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    // A typed quote makes the dialog return another file than the one typed.
-    if (const auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        typed && typed->text().contains(u'"')) {
-        throw EFCreateError(FileNameToBytes(typed->text()),
-                            "a double quote in the name would make the dialog save another file");
-    }
-    return dialog.selectedFiles().constFirst();
+    return RunSaveDialog(parent, QString(), QStringLiteral("CSV (*.csv)"));
 }
 
 } // namespace

@@ -108,13 +108,14 @@ QString FirstSaveFolder() {
     return QDir::homePath();
 }
 
-std::optional<QString> RunSaveDialog(QWidget& window, const QString& initialPath) {
+std::optional<QString> RunSaveDialog(QWidget& window, const QString& initialPath,
+                                     const QString& filter) {
     KeepNoSettings();
     const TDialogSettingsKept keptSettings;
     // Without a folder of its own the first dialog opens in the working
     // folder: started from the Start menu, the one the program is installed in.
     const QString start = initialPath.isEmpty() ? FirstSaveFolder() : initialPath;
-    QFileDialog dialog(&window, QString(), start, QStringLiteral(".kml (*.kml)"));
+    QFileDialog dialog(&window, QString(), start, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // Qt's own dialog on every system: the desktop's on Linux may be any of
     // several programs, each with its own way with typed names, and Windows'

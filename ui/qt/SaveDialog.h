@@ -12,8 +12,10 @@ class QWidget;
 
 // The chosen path, or nothing when the user cancelled. The first dialog of a
 // run opens in the user's documents folder (FirstSaveFolder), later ones with
-// initialPath. Throws EFCreateError as CheckChosenFile does.
-std::optional<QString> RunSaveDialog(QWidget& window, const QString& initialPath);
+// initialPath. `filter` is the one file type offered. Throws EFCreateError
+// (its text in the window's 8-bit code page) as CheckChosenFile does.
+std::optional<QString> RunSaveDialog(QWidget& window, const QString& initialPath,
+                                     const QString& filter = QStringLiteral(".kml (*.kml)"));
 
 // Throws EFCreateError naming the typed text unless `chosen`, what the dialog
 // returned, is exactly the file the typed text names in the dialog's folder.

@@ -95,6 +95,27 @@ TEST(CrsDialog, ShowsTheCornersAndCentreOfEachSystemWithTheLocalesSeparator) {
     }
 }
 
+TEST(CrsDialog, SaysTheAccuracyAsPROJStatesIt) {
+    struct TWordsCase {
+        double Accuracy;
+        const char* Words;
+    };
+    const TWordsCase cases[] = {
+        {3, "Пулково-1942 → WGS 84 (20), точность 3 м"},
+        {0.1, "Пулково-1942 → WGS 84 (20), точность 0,1 м"},
+        {4.5, "Пулково-1942 → WGS 84 (20), точность 4,5 м"},
+        {-1, "Пулково-1942 → WGS 84 (20), точность не указана"},
+    };
+    for (const TWordsCase& c : cases) {
+        SCOPED_TRACE(c.Accuracy);
+        TSystemReport system;
+        system.DatumShift = true;
+        system.Operation = "Pulkovo 1942 to WGS 84 (20)";
+        system.AccuracyMetres = c.Accuracy;
+        EXPECT_EQ(OperationInWords(system, ','), c.Words);
+    }
+}
+
 TEST(CrsDialog, GivesDegreesForWgs84) {
     TRecordingView view;
     TCrsDialogLogic logic(view, Moscow('.'), '.', {});
