@@ -191,7 +191,14 @@ void TCrsDialog::SetClipboardText(const std::string& text) {
 }
 
 std::optional<std::string> TCrsDialog::AskCsvFileName() {
-    const std::optional<QString> chosen = m_askFileName(*this);
+    std::optional<QString> chosen;
+    try {
+        chosen = m_askFileName(*this);
+    } catch (const EAppError& error) {
+        // The save dialog speaks the window's 8-bit code page; this dialog, UTF-8.
+        ShowProblem(AnsiToUtf8(error.Message()));
+        return std::nullopt;
+    }
     if (!chosen) {
         return std::nullopt;
     }

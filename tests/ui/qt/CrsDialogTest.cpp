@@ -14,6 +14,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <functional>
 
@@ -149,5 +152,56 @@ TEST(CrsDialogOnWidgets, SaysInItselfThatTheStartCentreLiesOutsideTheZones) {
         EXPECT_FALSE(dialog.CopyButton()->isEnabled());
         EXPECT_FALSE(dialog.SaveButton()->isEnabled());
     });
+    EXPECT_TRUE(w.TakeErrors().empty());
+}
+
+namespace {
+
+// Types the name into the next file dialog and presses Return, as a person
+// finishes a name.
+void TypeIntoNextFileDialog(const std::string& typed) {
+    WhenModalOpens<QFileDialog>([typed](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+        if (!name) {
+            ADD_FAILURE() << "the dialog has no name field";
+            dialog.reject();
+            return;
+        }
+        name->setText(QString::fromStdString(typed));
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog did not take the name " << typed;
+            dialog.reject();
+        }
+    });
+}
+
+} // namespace
+
+TEST(CrsDialogOnWidgets, SavesTheCsvASpreadsheetOpensAndRefusesAQuotedName) {
+    TQtWindowDriver w({',', '\xA0'});
+    const TSettingsHome home(w);
+    const TTempFolder folder;
+    TypeMoscow(w);
+    OpenByKeyboard(w, [&folder](TCrsDialog& dialog) {
+        TypeIntoNextFileDialog(folder.Path("углы"));
+        QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.ProblemLine()->text().isEmpty())
+            << dialog.ProblemLine()->text().toStdString();
+
+        // The dialog would read the quote as a list of names and save another file.
+        TypeIntoNextFileDialog(folder.Path("отчет\"victim"));
+        QTest::mouseClick(dialog.SaveButton(), Qt::LeftButton);
+        // The name as typed, Cyrillic and all, in the dialog's own text.
+        EXPECT_TRUE(dialog.ProblemLine()->text().contains(QStringLiteral("отчет\"victim")))
+            << dialog.ProblemLine()->text().toStdString();
+        EXPECT_TRUE(dialog.ProblemLine()->text().contains(
+            "a double quote in the name would make the dialog save another file"))
+            << dialog.ProblemLine()->text().toStdString();
+    });
+    const std::string bytes = ReadFileBytes(folder.Path("углы.csv"));
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(bytes.find("\r\nЦентр;6181691,999;7413462,200\r\n"), std::string::npos) << bytes;
+    EXPECT_FALSE(std::filesystem::exists(PathOf(folder.Path("victim.csv"))));
     EXPECT_TRUE(w.TakeErrors().empty());
 }
